@@ -1,0 +1,66 @@
+#include "console/console.h"
+
+namespace vonk {
+
+Key Console::waitKey() {
+  terminal_.present(*this);
+  return terminal_.readKey(true);
+}
+
+Key Console::pollKey() {
+  terminal_.present(*this);
+  return terminal_.readKey(false);
+}
+
+std::string Console::lineInput(std::string_view prompt, bool clearDefault) {
+  writeText(prompt);
+  const int row = cursorRow();
+  const int start = cursorColumn();
+  std::string answer;
+  bool typed = false;
+  for (;;) {
+    Key k = waitKey();
+    if (k == key::kEnter) break;
+    if (k == key::kBackspace) {
+      if (!answer.empty()) {
+        answer.pop_back();
+        int col = start + static_cast<int>(answer.size());
+        putCell(row, col, ' ');
+        moveCursor(row, col);
+      }
+      continue;
+    }
+    if (k.size() != 1) continue;  // function and cursor keys
+    auto ch = static_cast<unsigned char>(k[0]);
+    if (ch < 32 || ch == 127) continue;  // ESC, control keys
+    int col = start + static_cast<int>(answer.size());
+    if (col > kColumns) continue;  // the row is full
+    if (clearDefault && !typed) {
+      // The first key typed over a default shown behind the cursor clears
+      // the rest of it, so that what the row shows is what was typed.
+      int last = kColumns;
+      while (last >= col && charAt(row, last) == ' ') --last;
+      for (int c = col; c <= last; ++c) putCell(row, c, ' ');
+    }
+    typed = true;
+    putCell(row, col, ch);
+    answer.push_back(static_cast<char>(ch));
+    moveCursor(row, col + 1 > kColumns ? kColumns : col + 1);
+  }
+  // The cursor goes to the next line, as after the Enter of a DOS prompt,
+  // without scrolling the screen when the prompt stands on the last row.
+  moveCursor(row < kRows ? row + 1 : row, 1);
+  return answer;
+}
+
+std::string Console::readLine(std::string_view prompt) { return lineInput(prompt, false); }
+
+std::string Console::readField(std::string_view prompt) {
+  std::string s = lineInput(prompt, true);
+  std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  std::size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace vonk

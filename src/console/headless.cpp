@@ -1,0 +1,33 @@
+#include "console/headless.h"
+
+#include "console/screen.h"
+
+namespace vonk {
+
+void ScriptedTerminal::present(TextScreen& screen) {
+  ++frames_;
+  bells_ += screen.takeBells();
+}
+
+Key ScriptedTerminal::readKey(bool wait) {
+  while (!script_.empty()) {
+    Key k = script_.front();
+    script_.pop_front();
+    if (k == kIdle) {
+      if (!wait) return "";
+      continue;
+    }
+    return k;
+  }
+  if (!wait) return "";
+  throw ScriptExhausted("the program waits for a key and the test has none left");
+}
+
+std::size_t ScriptedTerminal::keysLeft() const {
+  std::size_t n = 0;
+  for (const Key& k : script_)
+    if (k != kIdle) ++n;
+  return n;
+}
+
+}  // namespace vonk

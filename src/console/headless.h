@@ -1,0 +1,88 @@
+// The headless machine for tests: a scripted keyboard, a settable clock,
+// a printer captured into a file, and a hand-over that ends the running
+// program with an exception, so that a test can start the other one.
+#pragma once
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/platform.h"
+#include "console/terminal.h"
+
+namespace vonk {
+
+// Thrown when a program waits for a key and the script has none left.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown by startProgram: the program ended and hands over to `name`.
+struct ProgramSwitch {
+  std::string name;
+  std::string block;
+};
+// Thrown by exitToSystem.
+struct ProgramExit {};
+
+class ScriptedTerminal : public Terminal {
+ public:
+  void present(TextScreen& screen) override;
+  Key readKey(bool wait) override;
+
+  // Keys to come, in order.
+  void press(const Key& k) { script_.push_back(k); }
+  void type(const std::string& text) {
+    for (char c : text) script_.push_back(Key(1, c));
+  }
+  // The next n polls find no key (printing tests pause between keys this way).
+  void idlePolls(int n) {
+    for (int i = 0; i < n; ++i) script_.push_back(kIdle);
+  }
+  std::size_t keysLeft() const;
+  int frames() const { return frames_; }
+  int bells() const { return bells_; }
+
+ private:
+  static inline const Key kIdle{"\xff\xff\xff"};
+  std::deque<Key> script_;
+  int frames_ = 0;
+  int bells_ = 0;
+};
+
+class FakeClock : public Clock {
+ public:
+  double secondsSinceMidnight() override { return now_; }
+  void pause(double seconds) override { now_ += seconds; }
+  void set(double s) { now_ = s; }
+
+ private:
+  double now_ = 36000.0;
+};
+
+class HeadlessRunner : public ProgramRunner {
+ public:
+  [[noreturn]] void startProgram(const std::string& name, const std::string& block) override {
+    throw ProgramSwitch{name, block};
+  }
+  [[noreturn]] void exitToSystem() override { throw ProgramExit{}; }
+};
+
+// A whole headless machine in one object.
+struct HeadlessMachine {
+  explicit HeadlessMachine(const std::string& printerFile = "PRINTER.TXT")
+      : console(terminal), printer(printerFile) {}
+  Platform platform(std::string block = {}) {
+    return Platform{console, files, printer, clock, rng, runner, std::move(block)};
+  }
+  ScriptedTerminal terminal;
+  Console console;
+  DosFiles files;
+  Printer printer;
+  FakeClock clock;
+  Random rng;
+  HeadlessRunner runner;
+};
+
+}  // namespace vonk

@@ -1,0 +1,7 @@
+#include "puzzle/flow.h"
+
+namespace vonk {
+
+void makePuzzle(Module&) {}
+
+}  // namespace vonk

@@ -1,0 +1,7 @@
+#include "settings/dialogue.h"
+
+namespace vonk {
+
+void settingsDialogue(Module&) {}
+
+}  // namespace vonk

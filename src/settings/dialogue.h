@@ -1,0 +1,9 @@
+#pragma once
+#include "startup/module.h"
+
+namespace vonk {
+
+// F2: path, grid size, word listing and word directions.
+void settingsDialogue(Module& m);
+
+}  // namespace vonk

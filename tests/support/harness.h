@@ -1,0 +1,57 @@
+// Headless whole-program tests: the real program code on the in-memory
+// screen with a scripted keyboard, a fake clock and a folder of its own as
+// drive C.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "console/headless.h"
+
+namespace vonk::test {
+
+// A fresh temporary folder, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+enum class Outcome { Waiting, Switched, Exited };
+
+struct RunResult {
+  Outcome outcome;
+  std::string next;   // the program handed over to
+  std::string block;  // the block it was handed
+};
+
+// Runs a program body until it waits for a key the script does not hold,
+// hands over to the other program, or exits.
+RunResult runUntilIdle(const std::function<void()>& body);
+
+// A headless machine whose drive C is a temporary folder.
+struct Machine {
+  Machine();
+  TempDir dir;
+  HeadlessMachine m;
+  ScriptedTerminal& keys() { return m.terminal; }
+  Console& screen() { return m.console; }
+
+  // The visible page: text of a row from a column, and one cell.
+  std::string text(int row, int column = 1, int length = -1) const;
+  const Cell& cell(int row, int column) const;
+  // Every cell of columns from..to on a row has these colours.
+  ::testing::AssertionResult colorsAre(int row, int from, int to, int fg, int bg) const;
+};
+
+}  // namespace vonk::test
