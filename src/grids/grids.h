@@ -1,10 +1,13 @@
-// Shaped grids: the editor, hiding and listing again in it, grid files.
+// Shaped grids: the editor, hiding and listing again in it, and grid files.
 #pragma once
 #include "startup/module.h"
 
 namespace vonk {
 
 void gridEditor(Module& m);
+void rehideWords(Module& m);
+void relistWords(Module& m);
 void loadGridFile(Module& m);
+void showPuzDirectory(Module& m);
 
 }  // namespace vonk

@@ -1,0 +1,32 @@
+// Word list files, the list directory, the list picker and the list editor.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "startup/module.h"
+
+namespace vonk {
+
+// The list directory (directory file of dataPath, or of otherPath while set).
+void loadDirectory(Module& m);
+void showDirectory(Module& m);
+void addListName(Module& m, const std::string& name);
+void renameChosenList(Module& m, const std::string& name);
+void removeChosenList(Module& m);
+void saveDirectory(Module& m);
+// A typed path made usable as a prefix of file names.
+std::string normalizePath(std::string_view path);
+// List files: slots 1..30 of m.list.wordSlots.
+void readWordList(Module& m, const std::string& fileName);
+void writeWordList(Module& m, const std::string& fileName);
+
+// The list picker: the caller writes its verb between the two prompt parts.
+void pickPromptStart(Module& m);
+void pickPromptEnd(Module& m);
+// 1 for ESC, 0 for Enter with run.chosenListIndex set.
+int pickList(Module& m);
+
+// The list editor in the mode of m.alterMode.
+void editWordList(Module& m);
+
+}  // namespace vonk
