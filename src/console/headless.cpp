@@ -11,8 +11,13 @@ void ScriptedTerminal::present(TextScreen& screen) {
 
 Key ScriptedTerminal::readKey(bool wait) {
   while (!script_.empty()) {
-    Key k = script_.front();
+    Entry e = script_.front();
     script_.pop_front();
+    const Key& k = e.key;
+    if (k == kAction) {
+      e.action();
+      continue;
+    }
     if (k == kIdle) {
       if (!wait) return "";
       continue;
@@ -25,8 +30,8 @@ Key ScriptedTerminal::readKey(bool wait) {
 
 std::size_t ScriptedTerminal::keysLeft() const {
   std::size_t n = 0;
-  for (const Key& k : script_)
-    if (k != kIdle) ++n;
+  for (const Entry& e : script_)
+    if (e.key != kIdle && e.key != kAction) ++n;
   return n;
 }
 

@@ -3,6 +3,7 @@
 // program with an exception, so that a test can start the other one.
 #pragma once
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,21 +33,29 @@ class ScriptedTerminal : public Terminal {
   Key readKey(bool wait) override;
 
   // Keys to come, in order.
-  void press(const Key& k) { script_.push_back(k); }
+  void press(const Key& k) { script_.push_back({k, {}}); }
   void type(const std::string& text) {
-    for (char c : text) script_.push_back(Key(1, c));
+    for (char c : text) script_.push_back({Key(1, c), {}});
   }
   // The next n polls find no key (printing tests pause between keys this way).
   void idlePolls(int n) {
-    for (int i = 0; i < n; ++i) script_.push_back(kIdle);
+    for (int i = 0; i < n; ++i) script_.push_back({kIdle, {}});
   }
+  // Runs action when the program asks for the next key after those scripted
+  // so far (a test changes the world between two keys this way).
+  void then(std::function<void()> action) { script_.push_back({kAction, std::move(action)}); }
   std::size_t keysLeft() const;
   int frames() const { return frames_; }
   int bells() const { return bells_; }
 
  private:
   static inline const Key kIdle{"\xff\xff\xff"};
-  std::deque<Key> script_;
+  static inline const Key kAction{"\xff\xff\xfe"};
+  struct Entry {
+    Key key;
+    std::function<void()> action;
+  };
+  std::deque<Entry> script_;
   int frames_ = 0;
   int bells_ = 0;
 };

@@ -208,7 +208,7 @@ void printerSwitch(Launcher& l) {
   l.files.closeAll();
 }
 
-void runLauncher(Platform& platform) {
+void runLauncher(Platform platform) {
   Launcher l(platform);
   l.block = decodeHandover(platform.receivedBlock);
   Console& c = l.con;

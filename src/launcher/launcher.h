@@ -21,6 +21,6 @@ void showSplash(Launcher& l);
 Key optionScreen(Launcher& l);
 void printerSwitch(Launcher& l);
 // The whole launcher; leaves only by a hand-over or the exit to the system.
-[[noreturn]] void runLauncher(Platform& platform);
+[[noreturn]] void runLauncher(Platform platform);
 
 }  // namespace vonk

@@ -84,7 +84,7 @@ void runMainMenu(Module& m) {
   }
 }
 
-void runModule(Platform& platform) {
+void runModule(Platform platform) {
   Module m(platform);
   startModule(m);
   runMainMenu(m);

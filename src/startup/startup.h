@@ -6,7 +6,7 @@ namespace vonk {
 // The puzzle maker: start-up, then the main menu until ESC hands control
 // back to the launcher (through the platform's runner, which does not
 // return).
-[[noreturn]] void runModule(Platform& platform);
+[[noreturn]] void runModule(Platform platform);
 
 // Start-up steps 1 to 10 on a fresh context.
 void startModule(Module& m);

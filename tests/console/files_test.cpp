@@ -1,9 +1,188 @@
-#include <gtest/gtest.h>
-
 #include "console/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
 #include "support/harness.h"
 
 namespace vonk {
 namespace {
+
+namespace fs = std::filesystem;
+
+struct Files : ::testing::Test {
+  Files() { files.setDrive('C', dir.path().string()); }
+  std::vector<std::string> items(const std::string& bytes) {
+    dir.write("T.TXT", bytes);
+    files.openRead("T.TXT");
+    std::vector<std::string> out;
+    while (!files.atEnd()) out.push_back(files.readItem());
+    files.closeAll();
+    return out;
+  }
+  int errorOf(const std::function<void()>& op) {
+    try {
+      op();
+    } catch (const DosError& e) {
+      return e.number();
+    }
+    return 0;
+  }
+  test::TempDir dir;
+  DosFiles files;
+};
+
+TEST_F(Files, ReadItemSplitsAndUnquotesAsDosDoes) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* bytes;
+    V want;
+  } cases[] = {
+      {"\"CAT\"\r\n\"SEA HORSE\"\r\n\"\"\r\n", V{"CAT", "SEA HORSE", ""}},
+      {"  APPLE  ,  PEAR\r\n", V{"APPLE", "PEAR"}},
+      {"\"A,B\",C\r\n", V{"A,B", "C"}},
+      {"A,\r\nB\r\n", V{"A", "", "B"}},
+      {"ONE\nTWO\rTHREE", V{"ONE", "TWO", "THREE"}},       // LF-only and CR-only ends
+      {"\"OPEN\r\nNEXT\r\n", V{"OPEN", "NEXT"}},          // an unterminated quote ends at its line
+      {"\"X\" junk,Y\r\n", V{"X", "Y"}},
+      {"\r\n\r\nZ\r\n", V{"", "", "Z"}},
+      {"LAST\r\n\x1a", V{"LAST"}},                          // CTRL+Z ends a DOS text file
+      {"", V{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(items(c.bytes), c.want) << c.bytes;
+}
+
+TEST_F(Files, ReadingPastTheEndAndWithoutAnOpenFileAreErrors) {
+  dir.write("T.TXT", "A\r\n");
+  files.openRead("T.TXT");
+  EXPECT_EQ(files.readItem(), "A");
+  EXPECT_EQ(errorOf([&] { files.readItem(); }), err::kInputPastEnd);
+  EXPECT_EQ(errorOf([&] { files.readFileLine(); }), err::kInputPastEnd);
+  files.closeAll();
+  EXPECT_EQ(errorOf([&] { files.readItem(); }), err::kBadFileNumber);
+}
+
+TEST_F(Files, LongItemsAndLinesAreCutNotOverflowed) {
+  std::string big(1 << 20, 'W');
+  auto got = items(big + "\r\nNEXT\r\n");
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].size(), 255u);
+  EXPECT_EQ(got[1], "NEXT");
+}
+
+TEST_F(Files, DosNamesMapToHostFiles) {
+  fs::create_directories(dir.path() / "Lists" / "old");
+  dir.write("Lists/old/apple.whl", "\"A\"\r\n");
+  fs::path other = dir.path() / "drive-b";
+  fs::create_directory(other);
+  files.setDrive('B', other.string());
+  struct Case {
+    const char* name;
+    int error;  // 0: opens
+  } cases[] = {
+      {"C:\\LISTS\\OLD\\APPLE.WHL", 0},
+      {"lists\\old\\Apple.Whl", 0},
+      {"\\LISTS\\OLD\\..\\OLD\\APPLE.WHL", 0},
+      {"C:..\\..\\LISTS\\OLD\\APPLE.WHL", 0},  // ".." stops at the root of the drive
+      {"C:\\LISTS\\NONE\\APPLE.WHL", err::kPathNotFound},
+      {"C:\\LISTS\\OLD\\PEAR.WHL", err::kFileNotFound},
+      {"B:APPLE.WHL", err::kFileNotFound},
+      {"D:APPLE.WHL", err::kDiskNotReady},
+      {"C:\\LISTS\\OLD\\A,B.WHL", err::kBadFileName},
+      {"C:\\LISTS\\OLD\\A/B.WHL", err::kBadFileName},
+      {"C:\\LISTS\\", err::kBadFileName},
+      {"", err::kBadFileName},
+  };
+  for (const Case& c : cases) EXPECT_EQ(errorOf([&] { files.openRead(c.name); }), c.error) << c.name;
+  files.closeAll();
+}
+
+TEST_F(Files, NewFilesGetUpperCaseNamesAndWritesEndInCrLf) {
+  files.openWrite("list1.whl");
+  files.writeQuoted("CAT");
+  files.writeValue(2);
+  files.writeFileLine("");
+  EXPECT_FALSE(dir.exists("LIST1.WHL")) << "nothing is on disk before closeAll";
+  files.closeAll();
+  EXPECT_EQ(dir.read("LIST1.WHL"), "\"CAT\"\r\n2\r\n\r\n");
+}
+
+TEST_F(Files, AFailedSaveKeepsTheOldFileAndCanBeSavedAgain) {
+  fs::create_directory(dir.path() / "sub");
+  dir.write("sub/KEEP.TXT", "old\r\n");
+  files.openWrite("SUB\\KEEP.TXT");
+  files.writeFileLine("new");
+  // The folder goes away before the save completes.
+  fs::rename(dir.path() / "sub", dir.path() / "gone");
+  EXPECT_EQ(errorOf([&] { files.closeAll(); }), err::kPathNotFound);
+  EXPECT_EQ(dir.read("gone/KEEP.TXT"), "old\r\n");
+  fs::rename(dir.path() / "gone", dir.path() / "sub");
+  files.closeAll();  // the retry of the failed save
+  EXPECT_EQ(dir.read("sub/KEEP.TXT"), "new\r\n");
+  for (auto& e : fs::directory_iterator(dir.path() / "sub"))
+    EXPECT_EQ(e.path().filename(), "KEEP.TXT") << "no temporary file is left behind";
+}
+
+TEST_F(Files, SavingThroughASymlinkReplacesItsTargetAndKeepsTheMode) {
+  dir.write("REAL.TXT", "old\r\n");
+  ::chmod(dir.file("REAL.TXT").c_str(), 0640);
+  fs::create_symlink(dir.path() / "REAL.TXT", dir.path() / "LINK.TXT");
+  files.openWrite("LINK.TXT");
+  files.writeFileLine("new");
+  files.closeAll();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.TXT"));
+  EXPECT_EQ(dir.read("REAL.TXT"), "new\r\n");
+  struct stat st{};
+  ::stat(dir.file("REAL.TXT").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(Files, RenameDeleteCreateAndExists) {
+  dir.write("A.WHL", "a");
+  dir.write("B.WHL", "b");
+  EXPECT_EQ(errorOf([&] { files.renameFile("A.WHL", "B.WHL"); }), err::kFileAlreadyExists);
+  EXPECT_EQ(dir.read("B.WHL"), "b");
+  files.renameFile("A.WHL", "c.whl");
+  EXPECT_TRUE(dir.exists("C.WHL"));
+  EXPECT_EQ(errorOf([&] { files.renameFile("A.WHL", "D.WHL"); }), err::kFileNotFound);
+  files.renameFile("C.WHL", "c.WHL");  // onto itself: nothing to do
+  EXPECT_EQ(dir.read("C.WHL"), "a");
+  files.deleteFile("c.whl");
+  EXPECT_FALSE(dir.exists("C.WHL"));
+  EXPECT_EQ(errorOf([&] { files.deleteFile("C.WHL"); }), err::kFileNotFound);
+  files.createIfMissing("DIRECTRI.TXT");
+  EXPECT_EQ(dir.read("DIRECTRI.TXT"), "");
+  dir.write("DIRECTRI.TXT", "X\r\n");
+  files.createIfMissing("directri.txt");
+  EXPECT_EQ(dir.read("DIRECTRI.TXT"), "X\r\n");
+  EXPECT_TRUE(files.fileExists("b.whl"));
+  EXPECT_FALSE(files.fileExists("NONE\\B.WHL"));
+  EXPECT_FALSE(files.fileExists("Q:B.WHL"));
+}
+
+TEST_F(Files, TheErrorHandlerRetriesTheFailingOperation) {
+  std::vector<int> seen;
+  files.setErrorHandler([&](int n) {
+    seen.push_back(n);
+    dir.write("LATE.TXT", "here\r\n");  // the user puts the file in place
+  });
+  files.openRead("LATE.TXT");
+  EXPECT_EQ(files.readFileLine(), "here");
+  EXPECT_EQ(seen, std::vector<int>{err::kFileNotFound});
+}
+
+TEST_F(Files, WildcardsMatchNameAndExtensionApart) {
+  fs::create_directory(dir.path() / "PUZ");
+  for (const char* n : {"ONE.PUZ", "two.puz", "THREE.TXT", "PUZ"}) dir.write(std::string("PUZ/") + n, "");
+  EXPECT_EQ(files.matchFiles("C:\\PUZ\\*.PUZ"), (std::vector<std::string>{"ONE.PUZ", "two.puz"}));
+  EXPECT_EQ(files.matchFiles("PUZ\\T*.*"), (std::vector<std::string>{"THREE.TXT", "two.puz"}));
+  EXPECT_TRUE(files.matchFiles("*.PUZ").empty());
+  EXPECT_EQ(errorOf([&] { files.matchFiles("NONE\\*.PUZ"); }), err::kPathNotFound);
+}
+
 }  // namespace
 }  // namespace vonk

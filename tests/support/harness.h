@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/headless.h"
+#include "startup/handover.h"
 
 namespace vonk::test {
 
@@ -38,6 +39,10 @@ struct RunResult {
 // Runs a program body until it waits for a key the script does not hold,
 // hands over to the other program, or exits.
 RunResult runUntilIdle(const std::function<void()>& body);
+
+// The block as the launcher hands it over after its first start with this
+// monitor (1 colour, 0 monochrome) and printer type.
+HandoverBlock launcherBlock(int monitorType = 1, int printerType = 1);
 
 // A headless machine whose drive C is a temporary folder.
 struct Machine {

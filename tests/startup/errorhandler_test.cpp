@@ -1,0 +1,106 @@
+// The error handler: the screen on page 2, the retry and the give-up.
+#include <gtest/gtest.h>
+
+#include "startup/startup.h"
+#include "support/harness.h"
+
+namespace vonk {
+namespace {
+
+struct ErrorHandler : ::testing::Test {
+  // Draws something on page 0, then opens a file that is missing.
+  test::RunResult openMissing() {
+    return test::runUntilIdle([&] {
+      Module m(platform);
+      startModule(m);
+      m.con.moveCursor(5, 5);
+      m.con.writeText("WORK IN PROGRESS");
+      try {
+        m.files.openRead("LATE.TXT");
+        opened = m.files.readFileLine();
+        m.con.moveCursor(6, 5);
+        m.con.writeText("DONE");
+        errorsSeen = m.errorCount;
+      } catch (const GiveUp& g) {
+        gaveUp = g.number;
+        gridCleared = m.grid.letterGrid[1][2] == 0;
+      }
+      m.con.waitKey();
+    });
+  }
+  test::Machine t;
+  Platform platform = t.m.platform(encodeHandover(test::launcherBlock(1)));
+  std::string opened;
+  int errorsSeen = -1;
+  int gaveUp = 0;
+  bool gridCleared = false;
+};
+
+TEST_F(ErrorHandler, FirstErrorShowsTheNumberWithTheHintOnPage2) {
+  openMissing();
+  EXPECT_EQ(t.screen().visiblePage(), 2);
+  EXPECT_EQ(t.text(2, 21, 36), "See documentation on ERROR messages.");
+  EXPECT_EQ(t.text(12, 34, 13), "ERROR -> 53  ");
+  EXPECT_EQ(t.text(21, 23, 35), "Correct error if possible and then:");
+  EXPECT_EQ(t.cell(21, 23).fg, 12 + 16) << "the hint blinks";
+  EXPECT_EQ(t.text(23, 34, 12), "Press ENTER.");
+  EXPECT_TRUE(t.colorsAre(12, 34, 43, 12, 0));
+  EXPECT_EQ(t.keys().bells(), 1);
+  EXPECT_EQ(t.screen().page(0)[4][4].ch, 'W') << "page 0 keeps the work";
+}
+
+TEST_F(ErrorHandler, AnyKeyRetriesAndTheProgramGoesOnBehindTheFailure) {
+  t.keys().then([&] { t.dir.write("LATE.TXT", "here\r\n"); });
+  t.keys().press("x");
+  openMissing();
+  EXPECT_EQ(opened, "here");
+  EXPECT_EQ(errorsSeen, 1);
+  EXPECT_EQ(t.screen().visiblePage(), 0);
+  EXPECT_EQ(t.text(5, 5, 16), "WORK IN PROGRESS");
+  EXPECT_EQ(t.text(6, 5, 4), "DONE");
+}
+
+TEST_F(ErrorHandler, ASecondErrorShowsNoHintAndGivesUp) {
+  t.keys().press(key::kEnter);
+  auto r = test::runUntilIdle([&] {
+    Module m(platform);
+    startModule(m);
+    m.grid.letterGrid[1][2] = 'A';
+    m.grid.solutionGrid[1][2] = 'A';
+    try {
+      m.files.openRead("LATE.TXT");
+    } catch (const GiveUp& g) {
+      gaveUp = g.number;
+      gridCleared = m.grid.letterGrid[1][2] == 0 && m.grid.solutionGrid[1][2] == 0;
+    }
+    m.con.waitKey();
+  });
+  ASSERT_EQ(r.outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t.screen().visiblePage(), 2) << "the second screen waits for its key";
+  EXPECT_EQ(t.text(21), std::string(80, ' ')) << "no hint the second time";
+  EXPECT_EQ(t.text(12, 34, 11), "ERROR -> 53");
+}
+
+TEST_F(ErrorHandler, GiveUpClearsTheGridAndReturnsToTheMainScreen) {
+  t.keys().press(key::kEnter);
+  t.keys().press(key::kEnter);
+  test::runUntilIdle([&] {
+    Module m(platform);
+    startModule(m);
+    m.grid.letterGrid[1][2] = 'A';
+    m.grid.solutionGrid[1][2] = 'A';
+    try {
+      m.files.openRead("LATE.TXT");
+    } catch (const GiveUp& g) {
+      gaveUp = g.number;
+      gridCleared = m.grid.letterGrid[1][2] == 0 && m.grid.solutionGrid[1][2] == 0;
+    }
+    m.con.waitKey();
+  });
+  EXPECT_EQ(gaveUp, 53);
+  EXPECT_TRUE(gridCleared);
+  EXPECT_EQ(t.screen().visiblePage(), 0);
+}
+
+}  // namespace
+}  // namespace vonk
