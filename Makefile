@@ -13,8 +13,9 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the launcher with the data folder as its current directory (drive C).
+# A new data folder starts with the sample word lists.
 run: build
-	@mkdir -p $(DATA)
+	@if [ ! -d $(DATA) ]; then mkdir -p $(DATA) && cp samples/* $(DATA)/; fi
 	@cd $(DATA) && exec $(CURDIR)/$(BUILD)/bin/vonk
 
 test: build
