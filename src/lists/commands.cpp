@@ -1,12 +1,66 @@
 #include "lists/commands.h"
 
+#include "lists/lists.h"
+#include "startup/status.h"
+
 namespace vonk {
 
-// The list commands come with the word-list work; until then the keys do
-// nothing, like any key the main menu does not list.
-void directoryCommand(Module&) {}
-void makeListCommand(Module&) {}
-void alterListCommand(Module&) {}
-void deleteListCommand(Module&) {}
+namespace {
+
+void emptyDirectory(Module& m) {
+  for (auto& n : m.dir.listNames) n.clear();
+}
+
+void backToMainScreen(Module& m) {
+  showStatusScreen(m);
+  showKeyLegend(m);
+}
+
+}  // namespace
+
+void directoryCommand(Module& m) {
+  emptyDirectory(m);
+  showDirectory(m);
+  showKeyLegend(m);
+}
+
+void makeListCommand(Module& m) {
+  emptyDirectory(m);
+  showDirectory(m);
+  if (!m.dir.listNames[kDirectoryCapacity].empty()) showDirectoryFull(m);
+  else editWordList(m);
+  backToMainScreen(m);
+}
+
+void alterListCommand(Module& m) {
+  // Back in new-list mode however the editor ends, also when the error
+  // handler gives up in the middle of it.
+  struct AlterMode {
+    Module& m;
+    explicit AlterMode(Module& mod) : m(mod) { m.alterMode = 1; }
+    ~AlterMode() { m.alterMode = 0; }
+    AlterMode(const AlterMode&) = delete;
+    AlterMode& operator=(const AlterMode&) = delete;
+  } mode(m);
+  editWordList(m);
+  backToMainScreen(m);
+}
+
+void deleteListCommand(Module& m) {
+  for (;;) {
+    emptyDirectory(m);
+    showDirectory(m);
+    pickPromptStart(m);
+    m.con.writeText("DELETE ");
+    pickPromptEnd(m);
+    if (pickList(m) == 1) break;
+    const int chosen = m.run.chosenListIndex;
+    if (chosen < 1 || chosen > kDirectoryCapacity || m.dir.listNames[chosen].empty()) break;
+    m.files.deleteFile(m.settings.dataPath + m.dir.listNames[chosen] + ".WHL");
+    removeChosenList(m);
+    saveDirectory(m);
+  }
+  backToMainScreen(m);
+}
 
 }  // namespace vonk

@@ -14,6 +14,8 @@ void addListName(Module& m, const std::string& name);
 void renameChosenList(Module& m, const std::string& name);
 void removeChosenList(Module& m);
 void saveDirectory(Module& m);
+// "DIRECTORY FULL!" on row 23 and a key: no room for one more list.
+void showDirectoryFull(Module& m);
 // A typed path made usable as a prefix of file names.
 std::string normalizePath(std::string_view path);
 // List files: slots 1..30 of m.list.wordSlots.

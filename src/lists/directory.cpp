@@ -1,0 +1,120 @@
+// The list directory and the list files on disk, and the directory screen.
+#include "console/errors.h"
+#include "lists/lists.h"
+#include "lists/order.h"
+
+namespace vonk {
+
+namespace {
+
+constexpr const char* kDirectoryFile = "DIRECTRI.TXT";
+
+// The directory of loadDirectory, addListName and renameChosenList: that of
+// the different path while a save goes there, else that of the data path.
+std::string directoryFile(const Module& m) {
+  const std::string& path = m.dir.otherPath.empty() ? m.settings.dataPath : m.dir.otherPath;
+  return path + kDirectoryFile;
+}
+
+// The whole directory in one write, so that the old file stays as it was
+// until the new one is complete.
+void writeDirectory(Module& m, const std::string& fileName) {
+  m.files.openWrite(fileName);
+  const int size = directorySize(m.dir.listNames);
+  for (int k = 1; k <= size; ++k) m.files.writeFileLine(m.dir.listNames[k]);
+  m.files.closeAll();
+}
+
+}  // namespace
+
+// The make-list command's message for a directory with no room left.
+void showDirectoryFull(Module& m) {
+  Console& c = m.con;
+  c.setColor(m.colors.alert, 0);
+  c.moveCursor(23, 1);
+  c.writeText("DIRECTORY FULL!  ");
+  c.setColor(m.colors.promptText);
+  c.writeText("Press ");
+  c.setColor(m.colors.promptKey, 0);
+  c.writeLine("ENTER.");
+  c.waitKey();
+}
+
+void loadDirectory(Module& m) {
+  NameSlots& names = m.dir.listNames;
+  for (auto& n : names) n.clear();
+  const std::string file = directoryFile(m);
+  m.files.createIfMissing(file);
+  m.files.openRead(file);
+  // Blank lines give empty items: they are skipped, so the names stay
+  // without gaps. Names beyond the capacity are ignored.
+  int next = 1;
+  while (next <= kDirectoryCapacity && !m.files.atEnd()) {
+    std::string name = m.files.readItem();
+    if (!name.empty()) names[next++] = std::move(name);
+  }
+  m.files.closeAll();
+}
+
+void showDirectory(Module& m) {
+  Console& c = m.con;
+  c.clearScreen();
+  c.setColor(m.colors.titleBarText, m.colors.titleBarBack);
+  c.moveCursor(1, 1);
+  c.setCursor(false, 6, 7);
+  c.writeText(m.block.blankLine);
+  c.moveCursor(1, 30);
+  c.writeText("WORD LIST DIRECTORY");
+  c.moveCursor(21, 1);
+  c.writeText(m.block.blankLine);
+  c.setColor(7, 0);
+  loadDirectory(m);
+  for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k) {
+    c.moveCursor(2 + (k - 1) % 19, 1 + 10 * ((k - 1) / 19));
+    c.writeLine(m.dir.listNames[k]);
+  }
+}
+
+void addListName(Module& m, const std::string& name) {
+  loadDirectory(m);
+  const int slot = insertName(m.dir.listNames, name);
+  if (slot == kNameAlreadyThere) return;
+  if (slot == kDirectoryIsFull) {
+    // Only the directory of a different path can be full here; the list
+    // file is saved all the same, and the directory stays at 152 names.
+    showDirectoryFull(m);
+    return;
+  }
+  m.run.chosenListIndex = slot;
+  writeDirectory(m, directoryFile(m));
+}
+
+void renameChosenList(Module& m, const std::string& name) {
+  removeName(m.dir.listNames, m.run.chosenListIndex);
+  const int slot = insertName(m.dir.listNames, name);
+  if (slot > 0) m.run.chosenListIndex = slot;
+  // Written even when the new name was there already: the old name has gone.
+  writeDirectory(m, directoryFile(m));
+}
+
+void removeChosenList(Module& m) { removeName(m.dir.listNames, m.run.chosenListIndex); }
+
+void saveDirectory(Module& m) { writeDirectory(m, m.settings.dataPath + kDirectoryFile); }
+
+void readWordList(Module& m, const std::string& fileName) {
+  WordSlots& slots = m.list.wordSlots;
+  // The slots are emptied first, so that a short file leaves no words of the
+  // list read before it; items beyond slot 30 are ignored.
+  for (auto& s : slots) s.clear();
+  m.files.openRead(fileName);
+  for (int k = 1; k <= kListSlots && !m.files.atEnd(); ++k) slots[k] = m.files.readItem();
+  m.files.closeAll();
+}
+
+void writeWordList(Module& m, const std::string& fileName) {
+  m.files.openWrite(fileName);
+  for (int k = 1; k <= kListSlots; ++k) m.files.writeQuoted(shownWord(storableWord(m.list.wordSlots[k])));
+  m.files.closeAll();
+}
+
+}  // namespace vonk

@@ -1,0 +1,361 @@
+// The word list editor: new lists typed word by word, saved lists altered
+// one after another, in both cases corrected, renamed, alphabetized and saved.
+#include <cmath>
+
+#include "console/terminal.h"
+#include "lists/lists.h"
+#include "lists/order.h"
+
+namespace vonk {
+
+namespace {
+
+// Row and column of the number of word n on the entry and list screens.
+int wordRow(int n) { return n <= 15 ? n + 3 : n - 12; }
+int wordColumn(int n) { return n <= 9 ? 19 : (n <= 15 ? 18 : 41); }
+
+class Editor {
+ public:
+  explicit Editor(Module& m) : m_(m), c_(m.con), k_(m.colors) {}
+  void run();
+
+ private:
+  enum class Step { Entry, List, Prompt, Rename, Menu, Save, AlterLoop, Done };
+
+  Step newName();
+  Step wordEntry();
+  Step listScreen();
+  Step editPrompt();
+  Step rename();
+  Step menu();
+  Step save();
+  Step alterLoop();
+  void alphabetize();
+
+  void title();
+  void renameLine();
+  void wipe(int fromRow);
+  void text(int fg, std::string_view s) {
+    c_.setColor(fg);
+    c_.writeText(s);
+  }
+  void key(int fg, std::string_view s) {
+    c_.setColor(fg, 0);
+    c_.writeText(s);
+  }
+  std::string listFile(const std::string& path) const { return path + m_.list.listName + ".WHL"; }
+
+  Module& m_;
+  Console& c_;
+  const ColorScheme& k_;
+  std::string lastAnswer_;
+  std::string lastOtherPath_;
+  bool addPending_ = false;
+  bool alphabetizeOnSave_ = false;
+};
+
+void Editor::title() {
+  c_.setColor(k_.listHeading);
+  c_.moveCursor(1, 30);
+  c_.writeText("WORD LIST - ");
+  c_.setColor(15, 0);
+  c_.writeText(m_.list.listName);
+  c_.setColor(7);
+  c_.writeLine(":");
+}
+
+void Editor::renameLine() {
+  c_.moveCursor(20, 22);
+  text(k_.editorText, "Type ");
+  key(k_.editorKey, "31");
+  text(k_.editorText, " to change ");
+  key(k_.editorKey, "LIST NAME: ");
+  key(15, m_.list.listName);
+  title();
+}
+
+void Editor::wipe(int fromRow) {
+  for (int r = fromRow; r <= 23; ++r) {
+    c_.moveCursor(r, 1);
+    c_.writeText(m_.block.blankLine);
+  }
+}
+
+void Editor::run() {
+  for (auto& s : m_.list.wordSlots) s.clear();
+  m_.dir.otherPath.clear();
+  m_.errorCount = 0;
+  Step step = m_.alterMode == 1 ? Step::AlterLoop : newName();
+  while (step != Step::Done) {
+    switch (step) {
+      case Step::Entry: step = wordEntry(); break;
+      case Step::List: step = listScreen(); break;
+      case Step::Prompt: step = editPrompt(); break;
+      case Step::Rename: step = rename(); break;
+      case Step::Menu: step = menu(); break;
+      case Step::Save: step = save(); break;
+      case Step::AlterLoop: step = alterLoop(); break;
+      case Step::Done: break;
+    }
+  }
+}
+
+Editor::Step Editor::newName() {
+  wipe(22);
+  c_.moveCursor(23, 1);
+  text(k_.promptText, "Type a");
+  key(k_.promptKey, " NEW ");
+  text(k_.promptText, "list name from 1-8 letters and/or numbers long. ");
+  c_.setColor(0, 7);
+  c_.writeText("        ");
+  c_.moveCursor(23, 60);
+  const std::string answer = c_.readLine();
+  m_.list.listName = toUpper(answer.substr(0, 8));
+  c_.setColor(7, 0);
+  return answer.empty() ? Step::Done : Step::Entry;
+}
+
+Editor::Step Editor::wordEntry() {
+  c_.clearScreen();
+  title();
+  m_.run.listFileName = listFile(m_.settings.dataPath);
+  auto line = [&](int row, std::string_view before, std::string_view after) {
+    c_.moveCursor(row, 1);
+    text(k_.promptText, before);
+    if (!after.empty()) {
+      key(k_.promptKey, " ENTER ");
+      text(k_.promptText, after);
+    }
+    c_.writeLine();
+  };
+  line(21, "You may type 1-30 words or phrases up to 15 letters/spaces each.", "");
+  line(22, "Press", "to move to the next word or phrase.");
+  line(23, "Press", "without typing a word at the prompt if you finish before 30.");
+
+  WordSlots& slots = m_.list.wordSlots;
+  for (int n = 1; n <= kListSlots; ++n) {
+    c_.moveCursor(wordRow(n), wordColumn(n));
+    c_.setColor(15, 0);
+    c_.writeNumber(n);
+    c_.setColor(7);
+    c_.writeText("-");
+    slots[n] = storableWord(c_.readLine("> "));
+    if (slots[n].empty()) break;
+  }
+  slots[31].clear();
+  if (!slots[30].empty()) {
+    // Two separate tones: the first is shown before the pause.
+    c_.moveCursor(23, 1);
+    c_.writeText("\a");
+    c_.refresh();
+    m_.p.clock.pause(0.15);
+    c_.writeLine("\a");
+  }
+  c_.clearScreen();
+  renameLine();
+  wipe(21);
+  return Step::List;
+}
+
+// The slot an answer at the word-number prompt stands for, 0 when refused.
+int answerSlot(std::string_view answer) {
+  const float value = leadingNumber(answer);
+  if (value < 1.0f || value > 31.0f) return 0;
+  return static_cast<int>(std::nearbyint(value));  // halves to even
+}
+
+Editor::Step Editor::listScreen() {
+  const int edited = answerSlot(lastAnswer_);
+  for (int i = 1; i <= kListSlots; ++i) {
+    c_.moveCursor(wordRow(i), wordColumn(i));
+    c_.setColor(15, 0);
+    c_.writeNumber(i);
+    c_.setColor(7);
+    c_.writeText("-> ");
+    if (i == edited) {
+      // The word just changed may be shorter than the one it replaced.
+      const int row = c_.cursorRow(), column = c_.cursorColumn();
+      c_.writeText(std::string(kWordLength, ' '));
+      c_.moveCursor(row, column);
+    }
+    c_.writeLine(shownWord(toUpper(m_.list.wordSlots[i])));
+  }
+  return Step::Prompt;
+}
+
+Editor::Step Editor::editPrompt() {
+  for (;;) {
+    wipe(21);
+    c_.moveCursor(23, 1);
+    text(k_.promptText, "Type number of word to change or just press");
+    key(k_.promptKey, " ENTER ");
+    text(k_.promptText, "to continue. ");
+    c_.setColor(7);
+    lastAnswer_ = c_.readLine();
+    if (lastAnswer_.empty()) {
+      wipe(22);
+      return Step::Menu;
+    }
+    if (lastAnswer_ == "31") return Step::Rename;
+    const int slot = answerSlot(lastAnswer_);
+    if (slot == 0) continue;
+    wipe(21);
+    c_.moveCursor(23, 1);
+    text(k_.promptText, "Type word number ");
+    c_.setColor(15, 0);
+    c_.writeText(lastAnswer_);
+    c_.writeText(" -");
+    c_.setColor(7);
+    m_.list.wordSlots[slot] = storableWord(c_.readLine("> "));
+    return Step::List;
+  }
+}
+
+Editor::Step Editor::rename() {
+  wipe(21);
+  c_.moveCursor(23, 1);
+  text(k_.promptText, "What is");
+  key(k_.promptKey, " NEW ");
+  text(k_.promptText, "list name? ");
+  c_.setColor(7);
+  const std::string answer = c_.readLine();
+  if (answer.empty()) return Step::Prompt;
+  const std::string newName = toUpper(answer.substr(0, 8));
+  m_.files.closeAll();
+  if (m_.alterMode == 1) {
+    const std::string& path = m_.settings.dataPath;
+    m_.files.renameFile(listFile(path), path + newName + ".WHL");
+    m_.list.listName = newName;
+    renameChosenList(m_, m_.list.listName);
+  } else {
+    m_.list.listName = newName;
+  }
+  m_.run.listFileName = listFile(m_.settings.dataPath);
+  c_.moveCursor(1, 42);
+  c_.writeText("         ");
+  c_.moveCursor(20, 50);
+  c_.writeText("         ");
+  title();
+  renameLine();
+  return Step::List;
+}
+
+Editor::Step Editor::menu() {
+  for (;;) {
+    m_.files.closeAll();
+    c_.setColor(k_.messageText, k_.promptText);
+    c_.moveCursor(23, 1);
+    auto entry = [&](std::string_view letter, std::string_view meaning) {
+      c_.setColor(k_.messageText);
+      c_.writeText(letter);
+      c_.setColor(0);
+      c_.writeText(meaning);
+    };
+    entry("S", "=SAVE          ");
+    entry("A", "=ALPHABETIZE + SAVE           ");
+    entry("E", "=EDIT LIST          ");
+    entry("ESC", "=EXIT ");
+    c_.setColor(7, 0);
+    const Key k = toUpper(c_.waitKey());
+    if (k == key::kEsc) return m_.alterMode == 1 ? Step::AlterLoop : Step::Done;
+    if (k == "S" || k == "A") {
+      alphabetizeOnSave_ = k == "A";
+      wipe(22);
+      return Step::Save;
+    }
+    if (k == "E") return Step::List;
+  }
+}
+
+Editor::Step Editor::save() {
+  if (m_.alterMode == 1) {
+    c_.moveCursor(23, 1);
+    text(k_.promptText, "Type ");
+    text(k_.promptKey, "Y");
+    text(k_.promptText, " to save list to a different path, or press ");
+    text(k_.promptKey, "ENTER");
+    text(k_.promptText, " to proceed.             ");
+    const Key k = toUpper(c_.waitKey());
+    c_.setColor(0, k_.legendBack);
+    c_.moveCursor(23, 1);
+    c_.writeText(m_.block.blankLine);
+    if (k == "Y") {
+      addPending_ = true;
+      c_.moveCursor(23, 1);
+      c_.writeText("Type path, but do not include file name. ");
+      c_.writeLine(lastOtherPath_);
+      c_.moveCursor(23, 42);
+      c_.readField();
+      // What the row shows is the path, whatever the typing did to it.
+      std::string path = c_.rowText(23, 42, 79);
+      while (!path.empty() && path.back() == ' ') path.pop_back();
+      m_.dir.otherPath = path;
+      c_.setColor(kKeep, 0);
+      if (path.empty()) return Step::Menu;
+    }
+  }
+  if (alphabetizeOnSave_) alphabetize();
+  c_.setColor(k_.busyBlink, 0);
+  c_.moveCursor(23, 1);
+  c_.writeText(m_.block.blankLine);
+  c_.moveCursor(23, 29);
+  c_.writeText("SAVING -> ");
+  c_.setColor(15, 0);
+  c_.writeText(m_.list.listName);
+  std::string& other = m_.dir.otherPath;
+  if (!other.empty()) {
+    other = normalizePath(other);
+    m_.run.listFileName = listFile(other);
+    m_.files.createIfMissing(other + "DIRECTRI.TXT");
+  }
+  writeWordList(m_, m_.run.listFileName);
+  if (m_.alterMode == 1) return Step::AlterLoop;
+  m_.files.closeAll();
+  addListName(m_, m_.list.listName);
+  return Step::Done;
+}
+
+void Editor::alphabetize() {
+  wipe(21);
+  c_.setColor(k_.alertBlink, 0);
+  c_.moveCursor(23, 1);
+  c_.writeText(m_.block.blankLine);
+  c_.moveCursor(23, 24);
+  c_.writeText("ALPHABETIZING -> ");
+  c_.setColor(15, 0);
+  c_.writeText(m_.list.listName);
+  alphabetizeWords(m_.list.wordSlots);
+}
+
+Editor::Step Editor::alterLoop() {
+  if (addPending_) {
+    addListName(m_, m_.list.listName);
+    lastOtherPath_ = m_.dir.otherPath;
+    m_.dir.otherPath.clear();
+    addPending_ = false;
+  }
+  showDirectory(m_);
+  m_.list.listName.clear();
+  pickPromptStart(m_);
+  c_.writeText("ALTER ");
+  pickPromptEnd(m_);
+  if (pickList(m_) == 1) return Step::Done;
+  const int chosen = m_.run.chosenListIndex;
+  if (chosen < 1 || chosen > kDirectoryCapacity || m_.dir.listNames[chosen].empty()) return Step::Done;
+  m_.list.listName = m_.dir.listNames[chosen];
+  wipe(22);
+  m_.run.listFileName = listFile(m_.settings.dataPath);
+  c_.clearScreen();
+  renameLine();
+  readWordList(m_, m_.run.listFileName);
+  return Step::List;
+}
+
+}  // namespace
+
+void editWordList(Module& m) {
+  Editor editor(m);
+  editor.run();
+}
+
+}  // namespace vonk

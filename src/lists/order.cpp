@@ -1,0 +1,76 @@
+#include "lists/order.h"
+
+#include <utility>
+
+#include "console/screen.h"
+#include "lists/lists.h"
+
+namespace vonk {
+
+// Names compare by the codes of their characters (std::string compares its
+// bytes as unsigned values), and a name that begins a longer one comes first.
+
+int directorySize(const NameSlots& names) {
+  int n = 0;
+  while (n < kDirectoryCapacity && !names[n + 1].empty()) ++n;
+  return n;
+}
+
+int insertName(NameSlots& names, const std::string& name) {
+  const int size = directorySize(names);
+  int slot = 1;
+  while (slot <= size && names[slot] < name) ++slot;
+  if (slot <= size && names[slot] == name) return kNameAlreadyThere;
+  if (size >= kDirectoryCapacity) return kDirectoryIsFull;
+  for (int k = size; k >= slot; --k) names[k + 1] = std::move(names[k]);
+  names[slot] = name;
+  return slot;
+}
+
+void removeName(NameSlots& names, int index) {
+  if (index < 1 || index > kDirectoryCapacity) return;
+  // Each slot takes the next one's content up to the slot that received an
+  // empty text; the spare slot 153 is always empty.
+  for (int k = index; k < static_cast<int>(names.size()) - 1; ++k) {
+    names[k] = std::move(names[k + 1]);
+    names[k + 1].clear();
+    if (names[k].empty()) break;
+  }
+}
+
+void compactWords(WordSlots& slots) {
+  // Repeated passes, each moving a word one slot down into an empty slot;
+  // slot 31 is the neighbour of slot 30.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (int j = 1; j <= kListSlots; ++j) {
+      if (slots[j].empty() && !slots[j + 1].empty()) {
+        slots[j] = std::move(slots[j + 1]);
+        slots[j + 1].clear();
+        moved = true;
+      }
+    }
+  }
+}
+
+void sortWords(WordSlots& slots) {
+  for (int i = kListSlots; i >= 1; --i)
+    for (int j = kListSlots; j >= 1; --j)
+      if (!slots[j].empty() && slots[j] < slots[i]) std::swap(slots[j], slots[i]);
+}
+
+std::string storableWord(std::string_view typed) {
+  std::string w = toUpper(typed);
+  for (char& c : w)
+    if (c == '"') c = '\'';
+  return w;
+}
+
+std::string normalizePath(std::string_view path) {
+  std::string p(path);
+  if (p.size() == 1) p += ':';
+  else if (p.size() > 2 && p.back() != '\\') p += '\\';
+  return p;
+}
+
+}  // namespace vonk

@@ -1,0 +1,50 @@
+// The pure rules of word lists and the list directory: ordered insertion,
+// removal, alphabetizing and what a typed word becomes when it is stored.
+// No screen and no files here, so that the rules are tested directly.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "lists/records.h"
+
+namespace vonk {
+
+using NameSlots = std::array<std::string, 154>;
+using WordSlots = std::array<std::string, 32>;
+
+// What insertName did.
+inline constexpr int kNameAlreadyThere = 0;
+inline constexpr int kDirectoryIsFull = -1;
+
+// Names in slots 1 upward up to the first empty slot, at most 152.
+int directorySize(const NameSlots& names);
+
+// Puts name into its place in the ascending directory and returns its slot;
+// kNameAlreadyThere when the directory holds it (nothing changes), and
+// kDirectoryIsFull when 152 names leave no room (nothing changes).
+int insertName(NameSlots& names, const std::string& name);
+
+// Takes the name at slot index out; every later name moves one slot down.
+void removeName(NameSlots& names, int index);
+
+// Moves the words of slots 1 to 30 together so that the empty slots end up
+// behind them, keeping their order; then sorts them in ascending order.
+void compactWords(WordSlots& slots);
+void sortWords(WordSlots& slots);
+inline void alphabetizeWords(WordSlots& slots) {
+  compactWords(slots);
+  sortWords(slots);
+}
+
+// A typed word as the list keeps it: upper case, and a double quote (which
+// the quoted items of a list file cannot hold) turned into an apostrophe.
+std::string storableWord(std::string_view typed);
+
+// The first 15 characters of a word: what the editor shows and the file holds.
+inline constexpr std::size_t kWordLength = 15;
+inline std::string shownWord(std::string_view word) {
+  return std::string(word.substr(0, kWordLength));
+}
+
+}  // namespace vonk
