@@ -1,0 +1,271 @@
+// The placement engine, called directly with a seeded generator.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "puzzle/engine_fixture.h"
+
+namespace vonk::test {
+namespace {
+
+constexpr std::int16_t kBlocked = kBlockedCell;
+
+TEST(HideWord, PlacedWordIsWrittenWholeAndReadsInItsDirection) {
+  EngineContext e;
+  std::set<int> seen;
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    e.m.grid.clearGrid();
+    ASSERT_EQ(e.hide("PUZZLE", seed), 0) << "seed " << seed;
+    auto where = findWord(e.m.grid, "PUZZLE");
+    ASSERT_EQ(where.size(), 1u) << "seed " << seed;
+    EXPECT_EQ(usedCells(e.m.grid.letterGrid), 6);
+    EXPECT_TRUE(onlyCellsInUse(e.m.grid, e.m.grid.letterGrid));
+    seen.insert(where.begin()->direction);
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(HideWord, DirectionCountLimitsTheDirections) {
+  for (auto [count, expected] : {std::pair{2, std::set<int>{1, 2}}, std::pair{4, std::set<int>{1, 2, 3, 4}}}) {
+    EngineContext e;
+    e.m.settings.directionCount = count;
+    std::set<int> seen;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+      e.m.grid.clearGrid();
+      ASSERT_EQ(e.hide("WORDS", seed), 0);
+      for (auto s : findWord(e.m.grid, "WORDS")) seen.insert(s.direction);
+    }
+    EXPECT_EQ(seen, expected) << "directionCount " << count;
+  }
+}
+
+TEST(HideWord, GivingUpLeavesTheGridAndMakesExactlyTheBoundedDraws) {
+  // Every cell blocked: no try can succeed, so the call runs its whole
+  // effort: 101 passes of one direction and 20 start cells (row, column),
+  // then the direction of the pass that finds the counter above 200.
+  for (int startEffort : {0, 100, 200}) {
+    EngineContext e;
+    e.fillInUse(kBlocked);
+    auto before = e.m.grid.letterGrid;
+    e.m.p.rng.seedRandom(77);
+    Random expected = e.m.p.rng;
+    int passes = (200 - startEffort) / 2 + 1;
+    for (int i = 0; i < passes * 41 + 1; ++i) expected.random();
+
+    e.m.run.currentWord = "CAT";
+    e.m.run.wordLength = 3;
+    e.m.run.placementDifficulty = startEffort;
+    hideWord(e.m);
+    EXPECT_EQ(e.m.run.placementDifficulty, 202);
+    EXPECT_EQ(e.m.grid.letterGrid, before);
+    EXPECT_EQ(e.m.p.rng.state(), expected.state()) << "from effort " << startEffort;
+  }
+}
+
+TEST(HideWord, SuccessfulPassLeavesTheEffortCounter) {
+  EngineContext e;
+  e.m.p.rng.seedRandom(5);
+  e.m.run.currentWord = "CAT";
+  e.m.run.wordLength = 3;
+  e.m.run.placementDifficulty = 40;
+  hideWord(e.m);
+  EXPECT_EQ(e.m.run.placementDifficulty, 40);
+  EXPECT_EQ(findWord(e.m.grid, "CAT").size(), 1u);
+}
+
+TEST(HideWord, FifteenLettersInTheReducedGridStartAtTheEdges) {
+  EngineContext e;
+  e.m.grid.useReducedGeometry();
+  e.m.settings.directionCount = 4;
+  const std::string word = "ABCDEFGHIJKLMNO";
+  std::set<int> directions;
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    e.m.grid.clearGrid();
+    ASSERT_EQ(e.hide(word, seed), 0);
+    auto where = findWord(e.m.grid, word);
+    ASSERT_EQ(where.size(), 1u);
+    Sighting s = *where.begin();
+    directions.insert(s.direction);
+    if (s.direction == 1) {
+      EXPECT_EQ(s.column, 2);
+    } else if (s.direction == 3) {
+      EXPECT_EQ(s.column, 30);
+    } else if (s.direction == 2) {
+      EXPECT_EQ(s.row, 1);
+    } else {
+      EXPECT_EQ(s.row, 15);
+    }
+    EXPECT_TRUE(onlyCellsInUse(e.m.grid, e.m.grid.letterGrid));
+  }
+  EXPECT_EQ(directions.size(), 4u);
+}
+
+TEST(HideWord, BottomEdgeMovesTheStartRowUp) {
+  // Full grid, 15 letters down: drawn rows 1 and 9..16 end at row 1, 17..22
+  // at 2..7, rows 2..8 stay. So the top row is 1..8, row 1 nine times as
+  // likely as row 8 and four and a half times as likely as rows 2..7.
+  EngineContext e;
+  e.m.settings.directionCount = 2;
+  const std::string word = "ABCDEFGHIJKLMNO";
+  std::map<int, int> topRows;
+  for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+    e.m.grid.clearGrid();
+    ASSERT_EQ(e.hide(word, seed), 0);
+    Sighting s = *findWord(e.m.grid, word).begin();
+    if (s.direction == 2) {
+      topRows[s.row]++;
+    } else {
+      EXPECT_LE(s.column, 18);
+    }
+  }
+  ASSERT_EQ(topRows.size(), 8u);
+  EXPECT_EQ(topRows.begin()->first, 1);
+  EXPECT_EQ(topRows.rbegin()->first, 8);
+  for (int row = 2; row <= 8; ++row) EXPECT_GT(topRows[1], 3 * topRows[row]) << "row " << row;
+  EXPECT_GT(topRows[7], topRows[8]);
+}
+
+TEST(HideWord, DiagonalsToTheLeftNeedRoomOnTheLeft) {
+  // Directions 6 and 8 walk left: a 4-letter word needs a start column of
+  // at least 8 (letters in 8, 6, 4, 2). Only a block of 4 x 4 cells in the
+  // corner of a reduced grid is open, so those diagonals can only use the
+  // start cell (1, 8), and they do.
+  EngineContext e;
+  e.m.grid.useReducedGeometry();
+  e.fillInUse(kBlocked);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 2; c <= 8; c += 2) e.m.grid.letterGrid[r][c] = kOpenCell;
+  auto shape = e.m.grid.letterGrid;
+  std::set<int> directions;
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    e.m.grid.letterGrid = shape;
+    if (e.hide("WXYZ", seed) != 0) continue;
+    auto where = findWord(e.m.grid, "WXYZ");
+    ASSERT_EQ(where.size(), 1u);
+    Sighting s = *where.begin();
+    directions.insert(s.direction);
+    if (s.direction == 6) {
+      EXPECT_EQ(std::pair(s.row, s.column), std::pair(1, 8));
+    } else if (s.direction == 8) {
+      EXPECT_EQ(std::pair(s.row, s.column), std::pair(4, 2));
+    }
+  }
+  EXPECT_EQ(directions, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(HideWord, AtMostTwoLettersMayFallOnLettersAlreadyThere) {
+  // Reduced grid, every row holding the same three cells at columns 2, 4, 6
+  // and blocked cells elsewhere: the only start cells are column 2, left to
+  // right (the rows below a cell never hold the next letter).
+  struct Case {
+    const char* row;  // codes of columns 2, 4, 6 ('.' open)
+    const char* word;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"AB.", "ABD", true},   // two coincidences
+      {"ABC", "ABC", false},  // the same word on top of itself: three
+      {"ABC", "ABD", false},  // a different letter already there
+      {"A..", "A", true},     // one letter on its own letter
+      {"...", "...", false},  // a dot on an open cell counts as a letter there
+      {"...", "A.B", true},   // one such coincidence
+  };
+  for (const Case& k : cases) {
+    EngineContext e;
+    e.m.grid.useReducedGeometry();
+    e.m.settings.directionCount = 2;
+    e.fillInUse(kBlocked);
+    for (int r = 1; r <= 15; ++r)
+      for (int j = 0; j < 3; ++j) e.m.grid.letterGrid[r][2 + 2 * j] = static_cast<std::int16_t>(k.row[j]);
+    auto before = e.m.grid.letterGrid;
+    int result = e.hide(k.word, 11);
+    EXPECT_EQ(result == 0, k.placed) << k.row << " / " << k.word;
+    if (!k.placed) {
+      EXPECT_EQ(e.m.grid.letterGrid, before) << k.word;
+    }
+  }
+}
+
+TEST(HideWord, DotsAreWrittenLikeLettersInABoxGrid) {
+  EngineContext e;
+  ASSERT_EQ(e.hide("...", 9), 0);
+  EXPECT_EQ(findWord(e.m.grid, "...").size(), 2u);  // reads both ways
+  EXPECT_EQ(usedCells(e.m.grid.letterGrid), 3);
+}
+
+TEST(HideWord, WordsLongerThanTheGridAreNeverPlacedAndStayInside) {
+  struct Case {
+    bool reduced;
+    int directionCount;
+    int length;
+  };
+  for (Case k : {Case{true, 2, 16}, Case{false, 2, 24}, Case{false, 8, 40}, Case{true, 8, 255}}) {
+    EngineContext e;
+    if (k.reduced) e.m.grid.useReducedGeometry();
+    e.m.settings.directionCount = k.directionCount;
+    std::string word;
+    for (int i = 0; i < k.length; ++i) word.push_back(static_cast<char>('A' + i % 26));
+    EXPECT_EQ(e.hide(word, 21), 202) << k.length;
+    EXPECT_EQ(usedCells(e.m.grid.letterGrid), 0);
+  }
+}
+
+TEST(HideWord, ShowWhileHidingShowsEachLetterAtItsFullGridPlace) {
+  EngineContext e;
+  e.m.run.showWhileHiding = 1;
+  e.m.settings.directionCount = 2;
+  ASSERT_EQ(e.hide("MAZE", 4), 0);
+  Sighting s = *findWord(e.m.grid, "MAZE").begin();
+  const char* word = "MAZE";
+  for (int j = 0; j < 4; ++j) {
+    int row = s.direction == 2 ? s.row + j : s.row;
+    int column = (s.direction == 1 ? s.column + 2 * j : s.column) + 33;
+    const Cell& cell = e.m.con.cell(0, row, column);
+    EXPECT_EQ(cell.ch, word[j]);
+    EXPECT_EQ(cell.fg, 7);
+    EXPECT_EQ(cell.bg, 1);
+  }
+  EXPECT_EQ(e.m.con.foreground(), 7);
+  EXPECT_EQ(e.m.con.background(), 0);
+
+  EngineContext quiet;
+  ASSERT_EQ(quiet.hide("MAZE", 4), 0);
+  EXPECT_EQ(quiet.m.con.rowText(s.row), std::string(80, ' '));
+}
+
+TEST(RemoveSpaces, DropsEveryBlank) {
+  EngineContext e;
+  for (auto [in, out] : {std::pair{" NEW  YORK ", "NEWYORK"}, {"   ", ""}, {"A", "A"}}) {
+    e.m.run.currentWord = in;
+    removeSpaces(e.m);
+    EXPECT_EQ(e.m.run.currentWord, out);
+  }
+}
+
+TEST(RandomCells, CoverExactlyTheCellsInUse) {
+  EngineContext e;
+  for (bool reduced : {false, true}) {
+    if (reduced) e.m.grid.useReducedGeometry();
+    std::set<int> rows, columns, letters;
+    for (int i = 0; i < 5000; ++i) {
+      rows.insert(randomRow(e.m));
+      columns.insert(randomColumn(e.m));
+      letters.insert(randomLetter(e.m));
+    }
+    int lastRow = reduced ? 15 : 22, lastColumn = reduced ? 30 : 46;
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(lastRow));
+    EXPECT_EQ(*rows.begin(), 1);
+    EXPECT_EQ(*rows.rbegin(), lastRow);
+    EXPECT_EQ(columns.size(), static_cast<std::size_t>(lastColumn / 2));
+    EXPECT_EQ(*columns.begin(), 2);
+    EXPECT_EQ(*columns.rbegin(), lastColumn);
+    for (int c : columns) EXPECT_EQ(c % 2, 0);
+    EXPECT_EQ(letters.size(), 26u);
+    EXPECT_EQ(*letters.begin(), 'A');
+    EXPECT_EQ(*letters.rbegin(), 'Z');
+  }
+}
+
+}  // namespace
+}  // namespace vonk::test

@@ -1,0 +1,65 @@
+// hideWord and fillGrid allocate nothing: a counting operator new watches a
+// whole hiding run of a dense list and the filling after it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "puzzle/engine_fixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vonk::test {
+namespace {
+
+TEST(NoAllocation, HideWordAndFillGrid) {
+  const char* words[] = {"PHOTOSYNTHESIS", "CHLOROPHYLL", "MITOCHONDRIA", "RIBOSOMES", "CYTOPLASM",
+                         "MEMBRANES", "NUCLEOTIDES", "CHROMOSOMES", "ENDOPLASMIC", "LYSOSOMES"};
+  for (bool reduced : {false, true}) {
+    EngineContext e;
+    if (reduced) e.m.grid.useReducedGeometry();
+    e.m.p.rng.seedRandom(3);
+    e.m.run.showWhileHiding = 1;
+    e.m.run.currentWord.reserve(32);
+    long hidingAllocations = 0;
+    for (const char* w : words) {
+      e.m.run.currentWord = w;
+      e.m.run.wordLength = static_cast<int>(e.m.run.currentWord.size());
+      e.m.run.placementDifficulty = 0;
+      long before = allocations.load();
+      hideWord(e.m);
+      hidingAllocations += allocations.load() - before;
+    }
+    EXPECT_EQ(hidingAllocations, 0);
+    // A word that cannot be placed runs the whole effort bound.
+    e.m.run.currentWord = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    e.m.run.wordLength = 26;
+    e.m.run.placementDifficulty = 0;
+    long before = allocations.load();
+    hideWord(e.m);
+    EXPECT_EQ(e.m.run.placementDifficulty, 202);
+    fillGrid(e.m);
+    EXPECT_EQ(allocations.load() - before, 0);
+  }
+}
+
+TEST(NoAllocation, TheCounterSeesAllocations) {
+  long before = allocations.load();
+  auto* p = new std::string(100, 'x');
+  EXPECT_GT(allocations.load() - before, 0);
+  delete p;
+}
+
+}  // namespace
+}  // namespace vonk::test
