@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/tinydisk.h"
 
 namespace vonk {
 namespace {
@@ -182,6 +183,57 @@ TEST_F(Files, WildcardsMatchNameAndExtensionApart) {
   EXPECT_EQ(files.matchFiles("PUZ\\T*.*"), (std::vector<std::string>{"THREE.TXT", "two.puz"}));
   EXPECT_TRUE(files.matchFiles("*.PUZ").empty());
   EXPECT_EQ(errorOf([&] { files.matchFiles("NONE\\*.PUZ"); }), err::kPathNotFound);
+}
+
+TEST(FilesOnARealDisk, DiskFullAndWriteProtectedKeepTheOldFile) {
+  test::TinyDisk disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+  DosFiles files;
+  files.setDrive('A', disk.path());
+  files.openWrite("A:LIST.WHL");
+  files.writeFileLine("old");
+  files.closeAll();
+  disk.fill();
+  files.openWrite("A:LIST.WHL");
+  files.writeFileLine(std::string(8000, 'n'));
+  int number = 0;
+  try {
+    files.closeAll();
+  } catch (const DosError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, err::kDiskFull);
+  EXPECT_EQ(std::filesystem::file_size(disk.file("LIST.WHL")), 5u) << "the old file is intact";
+  disk.freeSpace();
+  files.closeAll();  // the retry after the user made room
+  EXPECT_EQ(std::filesystem::file_size(disk.file("LIST.WHL")), 8002u);
+
+  ASSERT_TRUE(disk.readOnly(true));
+  number = 0;
+  try {
+    files.openWrite("A:LIST.WHL");
+  } catch (const DosError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, err::kPermissionDenied);
+  EXPECT_EQ(std::filesystem::file_size(disk.file("LIST.WHL")), 8002u);
+  disk.readOnly(false);
+}
+
+TEST(FilesOnARealDisk, ADriveWhoseFolderDisappearsIsNotReady) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "usb");
+  DosFiles files;
+  files.setDrive('A', (dir.path() / "usb").string());
+  files.createIfMissing("A:DIRECTRI.TXT");
+  std::filesystem::remove_all(dir.path() / "usb");
+  int number = 0;
+  try {
+    files.openRead("A:DIRECTRI.TXT");
+  } catch (const DosError& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, err::kDiskNotReady);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// A real, tiny file system for fault tests: a tmpfs of a few kilobytes that
+// fills up, or is switched to read-only, under the program's feet. Needs
+// root (mount); a test without it is skipped.
+#pragma once
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/harness.h"
+
+namespace vonk::test {
+
+class TinyDisk {
+ public:
+  explicit TinyDisk(int kilobytes = 64) {
+    path_ = dir_.path() / "disk";
+    std::filesystem::create_directory(path_);
+    std::string opts = "size=" + std::to_string(kilobytes) + "k,mode=0777";
+    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, opts.c_str()) == 0;
+  }
+  ~TinyDisk() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  std::string path() const { return path_.string(); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // Fills the disk to the last byte with a file of its own.
+  void fill() {
+    std::string filler = file(".filler");
+    if (FILE* f = std::fopen(filler.c_str(), "wb")) {
+      std::string block(4096, 'x');
+      while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+      }
+      std::fclose(f);
+    }
+  }
+  void freeSpace() { std::filesystem::remove(file(".filler")); }
+  bool readOnly(bool on) {
+    return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | (on ? MS_RDONLY : 0), nullptr) == 0;
+  }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path path_;
+  bool mounted_ = false;
+};
+
+}  // namespace vonk::test
