@@ -1,20 +1,66 @@
 #include "console/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "console/errors.h"
 
 extern char** environ;
 
 namespace vonk {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kStep{10};
+
+// write() that cannot raise SIGPIPE, whatever the program's disposition of
+// it: the signal is blocked for the call, and one that the call itself
+// raised is taken back before the mask is restored. The failure is EPIPE.
+ssize_t writeQuietly(int fd, const char* data, std::size_t size) {
+  sigset_t pipeSet, old;
+  sigemptyset(&pipeSet);
+  sigaddset(&pipeSet, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  ssize_t n = ::write(fd, data, size);
+  const int e = errno;
+  if (n < 0 && e == EPIPE && !alreadyPending) {
+    const timespec zero{0, 0};
+    while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = e;
+  return n;
+}
+
+int pollMillis(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+// 126 and 127 are the shell's "cannot run" and "not found".
+bool commandNotRun(int status) {
+  return WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127);
+}
+
+}  // namespace
 
 Printer::Printer() {
   const char* v = std::getenv("VONK_PRINTER");
@@ -36,101 +82,240 @@ void Printer::guard(F&& op) {
   }
 }
 
+void Printer::startCommand() {
+  int pipefd[2];
+  if (::pipe2(pipefd, O_CLOEXEC) != 0) throw DosError(err::kDeviceUnavailable, "cannot make a pipe");
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, pipefd[0], 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  // The command runs in a process group of its own, so that an abandoned
+  // job ends the shell and whatever it started, with the signals a command
+  // expects: none blocked, none ignored.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
+    sigaddset(&defaults, s);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  std::string cmd = device_.substr(1);
+  const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, "/bin/sh", &fa, &attr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
+  ::close(pipefd[0]);
+  if (rc != 0) {
+    ::close(pipefd[1]);
+    throw DosError(err::kDeviceUnavailable, "cannot start the printer command");
+  }
+  // Only our end waits with poll; the command reads its end as usual.
+  ::fcntl(pipefd[1], F_SETFL, ::fcntl(pipefd[1], F_GETFL) | O_NONBLOCK);
+  fd_ = pipefd[1];
+  child_ = pid;
+  sent_ = 0;  // a new run gets the whole job
+}
+
 void Printer::open() {
   if (fd_ >= 0) return;
-  if (!device_.empty() && device_[0] == '|') {
-    int pipefd[2];
-    if (::pipe2(pipefd, O_CLOEXEC) != 0) throw DosError(err::kDeviceUnavailable, "cannot make a pipe");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pipefd[0], 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    std::string cmd = device_.substr(1);
-    const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
-    pid_t pid;
-    int rc = posix_spawn(&pid, "/bin/sh", &fa, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(pipefd[0]);
-    if (rc != 0) {
-      ::close(pipefd[1]);
-      throw DosError(err::kDeviceUnavailable, "cannot start the printer command");
-    }
-    fd_ = pipefd[1];
-    child_ = pid;
-  } else {
-    fd_ = ::open(device_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-      int e = errno;
-      throw DosError(e == ENOSPC ? err::kDiskFull : err::kDeviceUnavailable,
-                     "cannot open the printer " + device_);
-    }
+  if (isCommand()) {
+    if (child_ > 0) stopCommand();  // a run whose input ended is not reused
+    startCommand();
+    return;
+  }
+  // O_NONBLOCK: a device or a pipe that takes nothing is a time-out, not a
+  // frozen program; a FIFO nobody reads is unavailable at once.
+  fd_ = ::open(device_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd_ < 0) {
+    int e = errno;
+    throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
+                   "cannot open the printer " + device_ + ": " + std::strerror(e));
   }
 }
 
-void Printer::send(std::string_view bytes) {
+// Sends the part of the job the device has not taken yet.
+void Printer::flush() {
   open();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      closeDevice(false);
-      throw DosError(e == ENOSPC ? err::kDiskFull : err::kDeviceIoError, "printer write failed");
+  auto deadline = Clock::now() + timeout_;
+  while (sent_ < job_.size()) {
+    ssize_t n = writeQuietly(fd_, job_.data() + sent_, job_.size() - sent_);
+    if (n > 0) {
+      sent_ += static_cast<std::size_t>(n);
+      deadline = Clock::now() + timeout_;
+      continue;
     }
-    done += static_cast<std::size_t>(n);
+    const int e = n < 0 ? errno : EAGAIN;
+    if (e == EINTR) continue;
+    if (e == EAGAIN || e == EWOULDBLOCK) {
+      if (Clock::now() < deadline) {
+        pollfd p{fd_, POLLOUT, 0};
+        ::poll(&p, 1, pollMillis(deadline));
+        continue;  // POLLERR or POLLHUP show in the next write
+      }
+      // The command keeps running, so that a retry goes on where it
+      // stopped; a printer file is opened again.
+      if (!isCommand()) {
+        ::close(fd_);
+        fd_ = -1;
+      }
+      throw DosError(err::kDeviceTimeout, "the printer takes nothing");
+    }
+    if (isCommand()) failRun(e == EPIPE ? err::kDeviceFault : err::kDeviceIoError, "the printer command takes nothing");
+    ::close(fd_);
+    fd_ = -1;
+    int number = e == ENOSPC || e == EDQUOT || e == EFBIG ? err::kDiskFull
+                 : e == EPIPE                             ? err::kDeviceFault
+                                                          : err::kDeviceIoError;
+    throw DosError(number, std::string("printer write failed: ") + std::strerror(e));
+  }
+  if (!isCommand()) {
+    // The file has all of it.
+    job_.clear();
+    sent_ = 0;
+  }
+}
+
+bool Printer::reap(milliseconds wait, int& status) {
+  auto deadline = Clock::now() + wait;
+  for (;;) {
+    pid_t r = ::waitpid(child_, &status, WNOHANG);
+    if (r == child_) return true;
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      // Reaped elsewhere (SIGCHLD ignored): the outcome is unknown, so the
+      // run counts as a good one.
+      status = 0;
+      return true;
+    }
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kStep);
+  }
+}
+
+void Printer::stopCommand() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (child_ <= 0) return;
+  int status = 0;
+  ::kill(-child_, SIGTERM);
+  if (!reap(milliseconds(500), status)) {
+    ::kill(-child_, SIGKILL);
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  child_ = -1;
+}
+
+// The run failed: it is ended, and the next attempt starts a new run that
+// gets the job from its beginning.
+void Printer::failRun(int number, const char* what) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  int status = 0;
+  if (reap(milliseconds(200), status)) {
+    child_ = -1;
+    if (commandNotRun(status)) number = err::kDeviceUnavailable;
+  } else {
+    stopCommand();
+  }
+  sent_ = 0;
+  throw DosError(number, what);
+}
+
+// The whole job is in the pipe: wait until the command has read it, then
+// end its input and wait for it to end.
+void Printer::finishCommand() {
+  if (fd_ >= 0) {
+    auto deadline = Clock::now() + timeout_;
+    int before = -1;
+    for (;;) {
+      int left = 0;
+      if (::ioctl(fd_, FIONREAD, &left) != 0) left = 0;  // cannot tell: trust the command
+      if (left == 0) break;
+      int status = 0;
+      if (reap(milliseconds(0), status)) {
+        child_ = -1;
+        ::close(fd_);
+        fd_ = -1;
+        sent_ = 0;
+        throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,
+                       "the printer command ended before it read the whole job");
+      }
+      if (left != before) deadline = Clock::now() + timeout_;
+      before = left;
+      if (Clock::now() >= deadline) throw DosError(err::kDeviceTimeout, "the printer command reads nothing");
+      std::this_thread::sleep_for(kStep);
+    }
+    ::close(fd_);
+    fd_ = -1;
+  }
+  int status = 0;
+  if (!reap(timeout_, status)) throw DosError(err::kDeviceTimeout, "the printer command does not end");
+  child_ = -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  sent_ = 0;
+  throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,
+                 "the printer command failed");
+}
+
+void Printer::queue(std::string_view text) {
+  for (char c : text) {
+    if (column_ == 80) {
+      job_ += "\r\n";
+      column_ = 0;
+    }
+    job_.push_back(c);
+    ++column_;
   }
 }
 
 void Printer::printerWrite(std::string_view text) {
-  guard([&] {
-    std::string out;
-    for (char c : text) {
-      if (column_ == 80) {
-        out += "\r\n";
-        column_ = 0;
-      }
-      out.push_back(c);
-      ++column_;
-    }
-    send(out);
-  });
+  queue(text);
+  guard([&] { flush(); });
 }
 
 void Printer::printerWriteLine(std::string_view text) {
-  printerWrite(text);
-  guard([&] {
-    send("\r\n");
-    column_ = 0;
-  });
-}
-
-void Printer::closeDevice(bool check) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (child_ > 0) {
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
-    if (check && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-      throw DosError(err::kDeviceFault, "the printer command failed");
-  }
+  queue(text);
+  // A line of exactly 80 characters has not been ended yet (the printer
+  // ends it when its next character comes): this line end is that one.
+  job_ += "\r\n";
+  column_ = 0;
+  guard([&] { flush(); });
 }
 
 void Printer::endJob() {
   guard([&] {
-    column_ = 0;
-    closeDevice(true);
+    if (isCommand()) {
+      if (fd_ < 0 && child_ <= 0 && job_.empty()) return;
+      // A run whose input has ended already is only waited for again.
+      if (!(child_ > 0 && fd_ < 0)) flush();
+      finishCommand();
+    } else {
+      if (fd_ >= 0 || !job_.empty()) flush();
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
+    }
+    job_.clear();
+    sent_ = 0;
   });
+  column_ = 0;
 }
 
 void Printer::abandonJob() {
-  try {
-    closeDevice(false);
-  } catch (...) {
+  if (isCommand()) {
+    stopCommand();
+  } else if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
+  job_.clear();
+  sent_ = 0;
   column_ = 0;
 }
 

@@ -1,10 +1,34 @@
 // The line printer. VONK_PRINTER names it: a file path (printed lines are
 // appended to it) or "|command" (each print job is piped to one run of the
-// command, for instance "|lp"); unset, lines go to PRINTER.TXT in the
-// current directory. The printer is 80 columns wide: after the 80th
-// character of a line it ends the line itself, and every printed line ends
-// in CR LF.
+// command through /bin/sh -c, for instance "|lp"); unset, lines go to
+// PRINTER.TXT in the current directory. The printer is 80 columns wide:
+// after the 80th character of a line it ends the line itself, and every
+// printed line ends in CR LF.
+//
+// A print job is everything sent between two endJob calls. Failures are
+// printer errors with their numbers (console/errors.h):
+//   24  the printer accepted nothing for the time limit (5 s unless set),
+//       also a command that does not end within it after its input ended;
+//   25  the command stopped reading its input before the job was complete,
+//       exited with a status other than 0, or was ended by a signal;
+//   57  any other write failure of the device;
+//   61  the disk under a printer file is full;
+//   68  the printer file cannot be opened, or the command cannot be started
+//       (no pipe, no process, or the shell reports 126 / 127: not found).
+// Every failure goes to the error handler; when it returns the step is
+// performed again:
+//   - a printer file is opened again and the job goes on from the first
+//     byte the file did not take, so nothing is lost and nothing doubled;
+//   - after a time-out a command keeps running and the job goes on where it
+//     stopped;
+//   - after any other failure of a command, that run is ended and a new run
+//     of the command gets the whole job again from its first line, so that
+//     a job is always printed whole by one run.
+// The printer never dies of SIGPIPE: a command that stops reading is error 25.
 #pragma once
+#include <sys/types.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,28 +43,44 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
+  // Without a handler a failure throws DosError; the job stays as it was, so
+  // that a later call goes on with it.
   void setErrorHandler(std::function<void(int)> handler) { handler_ = std::move(handler); }
+  // How long the printer may accept nothing before it is error 24.
+  void setTimeout(std::chrono::milliseconds limit) { timeout_ = limit; }
+
   void printerWrite(std::string_view text);
   void printerWriteLine(std::string_view text = {});
   // Ends the print job: the file is closed, or the command gets the end of
-  // its input and is waited for. A failure is a printer error.
+  // its input and is waited for. A failure is a printer error. Without a job
+  // nothing happens.
   void endJob();
-  // Drops an unfinished job without waiting (the operation was given up).
+  // Drops an unfinished job without printing the rest (the operation was
+  // given up); a running command is ended.
   void abandonJob();
   const std::string& device() const { return device_; }
 
  private:
-  void send(std::string_view bytes);
+  bool isCommand() const { return !device_.empty() && device_[0] == '|'; }
+  void queue(std::string_view text);
+  void flush();
   void open();
-  void closeDevice(bool check);
+  void startCommand();
+  void finishCommand();
+  [[noreturn]] void failRun(int number, const char* what);
+  void stopCommand();
+  bool reap(std::chrono::milliseconds wait, int& status);
   template <class F>
   void guard(F&& op);
 
   std::string device_;
   std::function<void(int)> handler_;
+  std::chrono::milliseconds timeout_{5000};
   int fd_ = -1;
-  int child_ = -1;  // pid of the printer command
-  int column_ = 0;  // characters in the current printed line
+  pid_t child_ = -1;    // the running command (its own process group)
+  int column_ = 0;      // characters in the current printed line
+  std::string job_;     // the bytes of the job not yet known to be printed
+  std::size_t sent_ = 0;  // how many of them the device has taken
 };
 
 }  // namespace vonk

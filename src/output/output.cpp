@@ -1,8 +1,274 @@
 #include "output/output.h"
 
+#include <algorithm>
+#include <string>
+
 namespace vonk {
 
-void printPuzzle(Module&) {}
-void saveAsText(Module&) {}
+namespace {
+
+constexpr const char* kHeading = "                            *** WORD SEARCH PUZZLE ***";
+
+// The printed page and the saved file carry the direction sentences with
+// different indents; they are kept as separate texts on purpose.
+constexpr const char* kPrintedMayRun = "                      THE WORDS HIDDEN IN THIS GRID MAY RUN:";
+constexpr const char* kPrintedForward =
+    "         HORIZONTALLY FROM LEFT TO RIGHT AND VERTICALLY FROM TOP TO BOTTOM";
+constexpr const char* kPrintedBackward =
+    "         HORIZONTALLY FROM RIGHT TO LEFT AND VERTICALLY FROM BOTTOM TO TOP";
+constexpr const char* kPrintedDiagonal = "         DIAGONALLY IN ALL DIRECTIONS.";
+constexpr const char* kPrintedScrambled =
+    "          [ONLY IN THE WORD LIST ARE SOME OR ALL OF THE WORDS SCRAMBLED.]";
+
+constexpr const char* kSavedMayRun = "                     THE WORDS HIDDEN IN THIS GRID MAY RUN:";
+constexpr const char* kSavedForward =
+    "        HORIZONTALLY FROM LEFT TO RIGHT AND VERTICALLY FROM TOP TO BOTTOM";
+constexpr const char* kSavedBackward =
+    "        HORIZONTALLY FROM RIGHT TO LEFT AND VERTICALLY FROM BOTTOM TO TOP";
+constexpr const char* kSavedDiagonal = "        DIAGONALLY IN ALL DIRECTIONS.";
+constexpr const char* kSavedScrambled =
+    "         [ONLY IN THE WORD LIST ARE SOME OR ALL OF THE WORDS SCRAMBLED.]";
+
+constexpr int kNameRow = 23;
+constexpr int kNameFirst = 17;  // right behind "Enter filename: "
+constexpr int kNameLast = 56;   // 40 columns in all
+
+// Rows 23 to 25 in colour 7 on 0, cursor hidden.
+void blankWorkRows(Module& m) {
+  Console& c = m.con;
+  c.setCursor(false, c.cursorStartLine(), c.cursorStopLine());
+  color(m, 7, 0);
+  for (int row = 23; row <= 25; ++row) {
+    at(m, row, 1);
+    c.writeText(m.block.blankLine);
+  }
+}
+
+// Row 23 as the input line: blanks in black on the legend background.
+void paintInputRow(Module& m) {
+  color(m, 0, m.colors.legendBack);
+  at(m, 23, 1);
+  m.con.writeText(m.block.blankLine);
+  at(m, 23, 1);
+}
+
+// The characters of a screen row as they are shown, columns 1 to last.
+std::string screenRow(Module& m, int row, int last) {
+  std::string s;
+  for (int col = 1; col <= last; ++col) s.push_back(static_cast<char>(m.con.charAt(row, col)));
+  return s;
+}
+
+struct PrintRun {
+  Module& m;
+  double copies;
+  double copy = 1;
+
+  void part(int fg, const char* text) {
+    color(m, fg, 0);
+    m.con.writeText(text);
+  }
+
+  void showStatusLine() {
+    Console& c = m.con;
+    const ColorScheme& k = m.colors;
+    at(m, 23, 1);
+    part(k.promptText, "Press ");
+    part(k.promptKey, "SPACE BAR ");
+    part(k.promptText, "to ");
+    part(k.promptKey, "PAUSE ");
+    part(k.promptText, "printing.      ");
+    color(m, 0, 7);
+    at(m, 23, 56);
+    c.writeText("                   ");
+    at(m, 23, 40);
+    c.writeText("Printing number");
+    c.writeNumber(copy);
+    c.writeText("of");
+    c.writeNumber(copies);
+    color(m, 7, 0);
+    at(m, 23, 74);
+    c.writeText("       ");
+  }
+
+  void showPausePrompt() {
+    const ColorScheme& k = m.colors;
+    at(m, 23, 1);
+    part(k.promptText, "Press ");
+    part(k.promptKey + 16, "ENTER ");
+    part(k.promptText, "to ");
+    part(k.promptKey, "RESUME");
+    part(k.promptText, " printing, or press ");
+    part(k.promptKey + 16, "ESC ");
+    part(k.promptText, "to ");
+    part(k.promptKey, "STOP ");
+    part(k.promptText, "printing.                 ");
+  }
+
+  // The keyboard check between printed lines; true when the user stopped.
+  bool stopRequested() {
+    if (m.con.pollKey() != " ") return false;
+    showPausePrompt();
+    for (;;) {
+      Key k = m.con.waitKey();
+      if (k == key::kEnter || k == key::kLineFeed) {
+        showStatusLine();
+        return false;
+      }
+      if (k == key::kEsc) return true;
+    }
+  }
+
+  void emptyLines(int n) {
+    for (int i = 0; i < n; ++i) m.printer.printerWriteLine();
+  }
+
+  // One copy; false when the user stopped in the middle of it.
+  bool printCopy() {
+    Printer& p = m.printer;
+    const int printerType = m.block.printerType;
+    const int directions = m.settings.directionChoice;
+    emptyLines(4);
+    if (stopRequested()) return false;
+    if (printerType == 1) emptyLines(2);
+    p.printerWriteLine(kHeading);
+    emptyLines(5);
+    if (stopRequested()) return false;
+    for (int row = 1; row <= 22; ++row) {
+      for (int col = 1; col <= 80; ++col) p.printerWrite(std::string(1, static_cast<char>(m.con.charAt(row, col))));
+      p.printerWriteLine();
+      if (stopRequested()) return false;
+    }
+    emptyLines(5);
+    if (stopRequested()) return false;
+    p.printerWriteLine(kPrintedMayRun);
+    emptyLines(3);
+    if (stopRequested()) return false;
+    p.printerWriteLine(kPrintedForward);
+    int trailingBlankLines = 20;
+    emptyLines(2);
+    if (stopRequested()) return false;
+    if (directions == 2 || directions == 3) {
+      p.printerWriteLine(kPrintedBackward);
+      emptyLines(2);
+      trailingBlankLines = 17;
+    }
+    if (stopRequested()) return false;
+    if (directions == 3) {
+      p.printerWriteLine(kPrintedDiagonal);
+      trailingBlankLines = 16;
+    }
+    if (stopRequested()) return false;
+    if (m.run.scrambledListShown == 4) {
+      emptyLines(4);
+      p.printerWriteLine(kPrintedScrambled);
+      trailingBlankLines -= 5;
+    }
+    if (stopRequested()) return false;
+    if (printerType == 2) trailingBlankLines -= 4;
+    for (int i = 0; i < trailingBlankLines; ++i) {
+      p.printerWriteLine();
+      if (stopRequested()) return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+void printPuzzle(Module& m) {
+  blankWorkRows(m);
+  paintInputRow(m);
+  const double copies = leadingNumber(m.con.readField("How many copies? "));
+  color(m, 7, 0);
+  if (!(copies > 0)) return;
+  PrintRun run{m, copies};
+  for (; run.copy <= copies; ++run.copy) {
+    run.showStatusLine();
+    if (!run.printCopy()) break;
+  }
+  // One job per print run, also when it was stopped: a command printer
+  // prints what it was sent.
+  m.printer.endJob();
+}
+
+void saveAsText(Module& m) {
+  Console& c = m.con;
+  m.errorCount = 0;
+  blankWorkRows(m);
+  paintInputRow(m);
+  c.setCursor(true, c.cursorStartLine(), c.cursorStopLine());
+  c.writeText("Enter filename: ");
+  c.writeText(m.settings.dataPath);
+  int entry = kNameFirst + static_cast<int>(m.settings.dataPath.size());
+  for (;;) {
+    at(m, kNameRow, entry);
+    Key k = c.waitKey();
+    if (k == key::kEnter) break;
+    if (k == key::kBackspace) {
+      if (entry > kNameFirst) {
+        --entry;
+        at(m, kNameRow, entry);
+        c.writeText(" ");
+      }
+      continue;
+    }
+    if (k.size() != 1) continue;  // cursor and function keys
+    auto ch = static_cast<unsigned char>(k[0]);
+    if (ch < 32 || ch > 125) continue;
+    at(m, kNameRow, entry);
+    c.writeText(k);
+    entry = std::min(entry + 1, kNameLast);
+  }
+  c.setCursor(false, c.cursorStartLine(), c.cursorStopLine());
+
+  std::string name;
+  for (int col = kNameFirst; col <= kNameLast; ++col) name.push_back(static_cast<char>(c.charAt(kNameRow, col)));
+  name.erase(name.find_last_not_of(' ') + 1);
+  if (name.size() <= 2 || name == m.settings.dataPath) return;
+
+  if (m.files.fileExists(name)) {
+    for (;;) {
+      color(m, 7, 0);
+      at(m, 23, 1);
+      c.writeText(m.block.blankLine);
+      c.writeText("\a");
+      at(m, 23, 6);
+      color(m, m.colors.alert, 0);
+      c.writeText("FILE ALREADY EXISTS!");
+      color(m, 15, 0);
+      c.writeText("  Press ENTER to continue.");
+      c.writeText("  Press ESC to abort.");
+      Key k = c.waitKey();
+      if (k == key::kEsc) return;
+      if (k == key::kEnter || k == key::kLineFeed) break;
+    }
+  }
+
+  blankWorkRows(m);
+  DosFiles& f = m.files;
+  f.openWrite(name);
+  f.writeFileLine(kHeading);
+  f.writeFileLine("");
+  f.writeFileLine("");
+  for (int row = 1; row <= 22; ++row) f.writeFileLine(screenRow(m, row, 79));
+  f.writeFileLine("");
+  f.writeFileLine("");
+  f.writeFileLine(kSavedMayRun);
+  f.writeFileLine("");
+  f.writeFileLine(kSavedForward);
+  f.writeFileLine("");
+  const int directions = m.settings.directionChoice;
+  if (directions == 2 || directions == 3) {
+    f.writeFileLine(kSavedBackward);
+    f.writeFileLine("");
+  }
+  if (directions == 3) f.writeFileLine(kSavedDiagonal);
+  if (m.run.scrambledListShown == 4) {
+    f.writeFileLine("");
+    f.writeFileLine(kSavedScrambled);
+  }
+  f.closeAll();
+}
 
 }  // namespace vonk
