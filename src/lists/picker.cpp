@@ -22,6 +22,9 @@ void highlight(Module& m) {
     p = PickerState{};
   if (m.dir.listNames[1].empty()) return;
   drawBar(m, 0, 7);
+  // Back to the normal colours, so that the screen the caller clears next is
+  // not cleared in the colours of the bar.
+  m.con.setColor(7, 0);
 }
 
 void unhighlight(Module& m) { drawBar(m, 7, 0); }
