@@ -1,4 +1,5 @@
-// The grid file of the current shaped grid and the last grid-file listing.
+// The grid file of the current shaped grid, the last grid-file listing, and
+// the word-list form chosen in the shaped-grid editor.
 #pragma once
 #include <string>
 
@@ -7,6 +8,9 @@ namespace vonk {
 struct GridFiles {
   std::string gridFileName;
   std::string puzDirPattern;
+  // The editor's LIST field: how Enter in the editor shows the word list
+  // ("   NORMAL    ", "FIRST LETTERS", "   SPACES    ", "  SCRAMBLED  ").
+  std::string listForm = "   NORMAL    ";
 };
 
 }  // namespace vonk

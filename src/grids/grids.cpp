@@ -1,8 +1,0 @@
-#include "grids/grids.h"
-
-namespace vonk {
-
-void gridEditor(Module&) {}
-void loadGridFile(Module& m) { m.gridFiles.gridFileName.clear(); }
-
-}  // namespace vonk
