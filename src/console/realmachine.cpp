@@ -1,13 +1,137 @@
-// Placeholder until the terminal backend lands.
+// The real machine: the controlling terminal, the files of the current
+// directory, the printer of VONK_PRINTER, the system clock, and the
+// hand-over by exec with the block in VONK_HANDOVER.
 #include "console/realmachine.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/errors.h"
+#include "console/programpath.h"
+#include "console/realterminal.h"
+#include "console/tty.h"
+#include "startup/handover.h"
 
 namespace vonk {
 
-int runOnTerminal(const char*, void (*)(Platform&)) {
-  std::fputs("the terminal backend is not built yet\n", stderr);
-  return 1;
+namespace {
+
+// Set for the next program when the alternate screen stays on across the
+// hand-over; that program then leaves it at the end.
+constexpr const char* kScreenVariable = "VONK_TTY";
+constexpr const char* kScreenKept = "alternate";
+
+std::string takeEnvironment(const char* name) {
+  std::string value;
+  if (const char* v = std::getenv(name)) value = v;
+  unsetenv(name);
+  return value;
+}
+
+class TerminalRunner : public ProgramRunner {
+ public:
+  TerminalRunner(Tty& tty, Console& console) : tty_(tty), console_(console) {}
+
+  [[noreturn]] void startProgram(const std::string& name, const std::string& block) override {
+    const std::vector<std::string> paths = programCandidates(ownExecutableFolder(), name);
+    std::string argv0 = name == "MODULE" ? "module" : "vonk";
+    setenv(kHandoverVariable, block.c_str(), 1);
+    setenv(kScreenVariable, kScreenKept, 1);
+    std::fflush(nullptr);
+    tty_.restoreForHandover();
+    // The first place that exists wins; report the first real failure, or
+    // the first place when the program is nowhere.
+    std::string failedPath = paths.front();
+    int failure = ENOENT;
+    for (const std::string& path : paths) {
+      char* argv[] = {argv0.data(), nullptr};
+      execv(path.c_str(), argv);
+      if (errno != ENOENT && failure == ENOENT) {
+        failure = errno;
+        failedPath = path;
+      }
+    }
+    unsetenv(kHandoverVariable);
+    unsetenv(kScreenVariable);
+    tty_.leaveAlternateScreen();
+    std::fprintf(stderr, "vonk: cannot start %s: %s\n", failedPath.c_str(), std::strerror(failure));
+    std::exit(1);
+  }
+
+  [[noreturn]] void exitToSystem() override {
+    // The text above the cursor stays on the normal screen ("Thank you for
+    // using VONK."), and the shell prompt follows it.
+    std::string text;
+    const int page = console_.visiblePage();
+    for (int r = 1; r < console_.cursorRow(); ++r) {
+      std::string row;
+      for (int c = 1; c <= kColumns; ++c) {
+        std::uint8_t ch = console_.cell(page, r, c).ch;
+        row.push_back(static_cast<char>(ch == 0 ? ' ' : ch));
+      }
+      row.erase(row.find_last_not_of(' ') + 1);
+      text += cp437ToUtf8(row);
+      text += '\n';
+    }
+    tty_.restore();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+  }
+
+ private:
+  Tty& tty_;
+  Console& console_;
+};
+
+}  // namespace
+
+int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
+  std::string block = takeEnvironment(kHandoverVariable);
+  const bool screenKept = takeEnvironment(kScreenVariable) == kScreenKept;
+  Trace trace(std::getenv("VONK_TRACE"));
+
+  Tty tty;
+  if (!tty.open()) {
+    std::fprintf(stderr, "vonk: no terminal to run on (/dev/tty: %s)\n", std::strerror(errno));
+    return 1;
+  }
+  if (!tty.enter(screenKept)) {
+    std::fprintf(stderr, "vonk: cannot set the terminal up: %s\n", std::strerror(errno));
+    return 1;
+  }
+  RealTerminal terminal(tty, escDelayFromEnvironment(), trace);
+  Console console(terminal);
+  TerminalRunner runner(tty, console);
+  try {
+    DosFiles files;
+    Printer printer;
+    SystemClock clock;
+    Random rng;
+    Platform platform{console, files, printer, clock, rng, runner, std::move(block)};
+    body(platform);
+  } catch (const DosError& e) {
+    tty.restore();
+    std::fprintf(stderr, "vonk: error %d: %s\n", e.number(), errorText(e.number()));
+    return 1;
+  } catch (const std::exception& e) {
+    tty.restore();
+    std::fprintf(stderr, "vonk: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    tty.restore();
+    std::fputs("vonk: stopped by an unexpected failure\n", stderr);
+    return 1;
+  }
+  tty.restore();
+  return 0;
 }
 
 }  // namespace vonk

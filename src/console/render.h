@@ -1,0 +1,66 @@
+// Builds the bytes that bring an ANSI terminal from what it shows to the
+// visible page of the screen model: only the changed cells, the cheapest
+// cursor moves, only the SGR parameters that changed. Pure: it writes into a
+// buffer and keeps its own model of the terminal (cells, cursor, pen), so
+// that it can be tested against a small interpreter.
+//
+// Every cell is drawn in explicit colours (never the default colours 39/49,
+// so a light terminal theme still shows white on blue), CGA colours map to
+// the 16 ANSI colours, blink is SGR 5, and glyphs are UTF-8 whatever the
+// locale. The terminal must have autowrap off (CSI ? 7 l), so that writing
+// row 25, column 80 does not scroll.
+#pragma once
+#include <string>
+
+#include "console/screen.h"
+
+namespace vonk {
+
+// How the terminal cursor should look.
+struct CursorLook {
+  int row = 1;
+  int column = 1;
+  bool visible = true;
+  bool block = false;  // full block (lines 0 to 13) or underline (6 to 7)
+  friend bool operator==(const CursorLook&, const CursorLook&) = default;
+};
+
+CursorLook cursorLookOf(const TextScreen& screen);
+
+// ANSI colour index of a CGA colour 0..7: the red and blue bits swap.
+constexpr int ansiFromCga(int cga) { return ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2); }
+
+class Renderer {
+ public:
+  // The terminal's state is unknown (start, resume, resize, hand-over): the
+  // next frame clears it and draws every cell.
+  void invalidate() { known_ = false; }
+  bool wholeNext() const { return !known_; }
+  // The Linux console shapes its cursor with CSI ? n c and would print the
+  // "q" of DECSCUSR as a letter.
+  void setLinuxConsole(bool on) { linuxConsole_ = on; }
+
+  // Appends the frame that shows `wanted` with the cursor and bells given.
+  // Appends nothing when the terminal already shows all of it.
+  void render(const Page& wanted, const CursorLook& cursor, int bells, std::string& out);
+
+ private:
+  struct Pen {
+    int fg = -1;  // 0..15, -1 unknown
+    int bg = -1;
+    int blink = -1;
+  };
+  void moveTo(int row, int column, const Page& wanted, std::string& out);
+  void setPen(const Cell& c, std::string& out);
+
+  bool known_ = false;
+  Page shown_{};
+  Pen pen_;
+  int row_ = 0;  // terminal cursor, 0 when unknown
+  int column_ = 0;
+  CursorLook look_;
+  bool shapeKnown_ = false;
+  bool linuxConsole_ = false;
+};
+
+}  // namespace vonk
