@@ -103,6 +103,32 @@ TEST(PrintPuzzle, EveryLayoutFillsOnePage) {
       }
 }
 
+// The keyboard is checked 30 times before the trailing empty lines (also
+// after direction and note blocks that were left out) and once after each
+// of them: a space bar at the last check pauses behind the last line, one
+// check earlier it stops before it.
+TEST(PrintPuzzle, KeyboardChecksReachTheLastLine) {
+  for (int printerType : {1, 2})
+    for (int directions : {1, 2, 3})
+      for (int scrambled : {0, 4})
+        for (int early : {0, 1}) {
+          SCOPED_TRACE(testing::Message() << "printer " << printerType << " directions " << directions
+                                          << " scrambled " << scrambled << " early " << early);
+          Fixture f(printerType);
+          f.m->settings.directionChoice = directions;
+          f.m->run.scrambledListShown = scrambled;
+          const int trailing = (directions == 1 ? 20 : directions == 2 ? 17 : 16) - (scrambled == 4 ? 5 : 0) -
+                               (printerType == 2 ? 4 : 0);
+          f.keys().type("1\r");
+          f.keys().idlePolls(30 + trailing - 1 - early);
+          f.keys().type(" ");
+          f.keys().press(key::kEsc);
+          printPuzzle(*f.m);
+          EXPECT_EQ(f.keys().keysLeft(), 0u);
+          EXPECT_EQ(linesOf(f.printed()).size(), (printerType == 1 ? 66u : 60u) - static_cast<unsigned>(early));
+        }
+}
+
 TEST(PrintPuzzle, ContinuousFeedPageByteForByte) {
   Fixture f(1);
   f.m->settings.directionChoice = 3;
