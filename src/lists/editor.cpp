@@ -354,6 +354,13 @@ Editor::Step Editor::alterLoop() {
 }  // namespace
 
 void editWordList(Module& m) {
+  // The different path serves one save only: also when the error handler
+  // gives up during that save, the directory operations that follow work on
+  // the data path again.
+  struct ForgetOtherPath {
+    std::string& path;
+    ~ForgetOtherPath() { path.clear(); }
+  } forget{m.dir.otherPath};
   Editor editor(m);
   editor.run();
 }

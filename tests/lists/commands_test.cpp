@@ -88,6 +88,28 @@ TEST_F(Commands, F1ShowsTheDirectoryUnderTheLegend) {
   EXPECT_TRUE(t->colorsAre(21, 1, 80, colors.titleBarText, colors.titleBarBack));
 }
 
+TEST_F(Commands, F4AsksForANameBelowTheDirectoryThenForTheWords) {
+  names({"APPLE"});
+  press(key::kF4);
+  ASSERT_EQ(start().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(2, 1, 5), "APPLE");
+  EXPECT_EQ(t->text(23, 1, 67), "Type a NEW list name from 1-8 letters and/or numbers long.         ");
+  EXPECT_TRUE(t->colorsAre(23, 8, 10, colors.promptKey, 0));
+  EXPECT_TRUE(t->colorsAre(23, 60, 67, 0, 7));
+  EXPECT_EQ(t->screen().cursorColumn(), 60);
+
+  typeLine("pets");
+  type("cat");
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(1, 30, 18), "WORD LIST - PETS: ");
+  EXPECT_EQ(t->text(21, 1, 64), "You may type 1-30 words or phrases up to 15 letters/spaces each.");
+  EXPECT_EQ(t->text(22, 1, 47), "Press ENTER to move to the next word or phrase.");
+  EXPECT_EQ(t->text(23, 1, 72), "Press ENTER without typing a word at the prompt if you finish before 30.");
+  EXPECT_TRUE(t->colorsAre(23, 6, 12, colors.promptKey, 0));
+  EXPECT_EQ(t->text(4, 19, 9), " 1 -> cat");
+  EXPECT_TRUE(t->colorsAre(4, 19, 21, 15, 0));
+}
+
 TEST_F(Commands, F4TypesThirtyWordsAndSavesTheList) {
   press(key::kF4);
   typeLine("fruit");
@@ -378,6 +400,11 @@ TEST_F(Alter, F5SaveToAMissingFolderKeepsTheListsAsTheyWere) {
   EXPECT_TRUE(onStatusScreen());
   EXPECT_EQ(t->dir.read("APPLE.WHL"), listFile({"RED", "GREEN"}));
   EXPECT_EQ(t->dir.read("DIRECTRI.TXT"), "APPLE\r\nMOON\r\n");
+  // The directory is the data path's again.
+  press(key::kF1);
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->screen().visiblePage(), 0);
+  EXPECT_EQ(t->text(2, 1, 5), "APPLE");
 }
 
 TEST_F(Alter, F5WithAMissingListFileGoesToTheErrorHandler) {
