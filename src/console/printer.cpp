@@ -182,6 +182,8 @@ void Printer::flush() {
 }
 
 bool Printer::reap(milliseconds wait, int& status) {
+  status = 0;
+  if (child_ <= 0) return true;  // never waitpid(-1): other children are not ours
   auto deadline = Clock::now() + wait;
   for (;;) {
     pid_t r = ::waitpid(child_, &status, WNOHANG);

@@ -396,3 +396,26 @@ TEST(SaveAsText, OverwritePrompt) {
 
 }  // namespace
 }  // namespace vonk
+
+namespace vonk {
+namespace {
+
+// A save the file system refuses goes to the error handler: retried once,
+// then given up, and nothing is written.
+TEST(SaveAsText, AFailingSaveGoesToTheErrorHandler) {
+  Fixture f;
+  f.keys().type("\\NOPE\\X.PUZ\r");
+  f.keys().press(key::kEnter);
+  f.keys().press(key::kEnter);
+  try {
+    saveAsText(*f.m);
+    FAIL() << "saved into a missing folder";
+  } catch (const GiveUp& g) {
+    EXPECT_EQ(g.number, 76);
+  }
+  EXPECT_EQ(f.t.screen().activePage(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(f.t.dir.path()));
+}
+
+}  // namespace
+}  // namespace vonk
