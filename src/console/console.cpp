@@ -18,6 +18,9 @@ std::string Console::lineInput(std::string_view prompt, bool clearDefault) {
   const int start = cursorColumn();
   std::string answer;
   bool typed = false;
+  // The cursor shows while a line is typed, whatever the screen had set.
+  const bool wasVisible = cursorVisible();
+  setCursor(true, cursorStartLine(), cursorStopLine());
   for (;;) {
     Key k = waitKey();
     if (k == key::kEnter) break;
@@ -47,6 +50,7 @@ std::string Console::lineInput(std::string_view prompt, bool clearDefault) {
     answer.push_back(static_cast<char>(ch));
     moveCursor(row, col + 1 > kColumns ? kColumns : col + 1);
   }
+  setCursor(wasVisible, cursorStartLine(), cursorStopLine());
   // The cursor goes to the next line, as after the Enter of a DOS prompt,
   // without scrolling the screen when the prompt stands on the last row.
   moveCursor(row < kRows ? row + 1 : row, 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/headless.h"
 #include "console/screen.h"
 
 namespace vonk {
@@ -83,6 +84,50 @@ TEST(Screen, ClearScreenUsesTheCurrentBackground) {
   s.setColor(16 + 12);
   s.writeText("X");
   EXPECT_EQ(s.cell(0, 1, 1).fg, 28);
+}
+
+// A terminal that records whether the cursor showed at each key.
+struct CursorSpy : ScriptedTerminal {
+  std::vector<bool> shown;
+  void present(TextScreen& s) override {
+    shown.push_back(s.cursorVisible());
+    ScriptedTerminal::present(s);
+  }
+};
+
+TEST(LineInput, EchoBackspaceAndTheEndOfTheRow) {
+  CursorSpy keys;
+  Console c(keys);
+  c.setCursor(false, 6, 7);
+  c.moveCursor(23, 70);
+  keys.type("AB");
+  keys.press(key::kBackspace);
+  keys.type("CDEFGHIJKLMNOP");  // more than the row holds
+  keys.press(key::kF1);
+  keys.press(key::kEnter);
+  std::string answer = c.readLine("> ");
+  EXPECT_EQ(answer, "ACDEFGHIJ");
+  EXPECT_EQ(c.rowText(23, 70, 80), "> ACDEFGHIJ");
+  EXPECT_TRUE(keys.shown.front()) << "the cursor shows while typing";
+  EXPECT_FALSE(c.cursorVisible()) << "and is hidden again afterwards";
+}
+
+TEST(LineInput, ReadFieldTrimsAndTypesOverADefault) {
+  ScriptedTerminal keys;
+  Console c(keys);
+  c.moveCursor(23, 42);
+  c.writeText("C:\\OLD\\PATH\\");
+  c.moveCursor(23, 42);
+  keys.type("  B: ");
+  keys.press(key::kEnter);
+  EXPECT_EQ(c.readField(), "B:");
+  EXPECT_EQ(c.rowText(23, 42, 56), "  B:           ") << "the default is gone once typing starts";
+  c.moveCursor(24, 42);
+  c.writeText("KEEP");
+  c.moveCursor(24, 42);
+  keys.press(key::kEnter);
+  EXPECT_EQ(c.readField(), "");
+  EXPECT_EQ(c.rowText(24, 42, 45), "KEEP") << "Enter alone leaves the default shown";
 }
 
 }  // namespace
