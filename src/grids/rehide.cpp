@@ -107,7 +107,10 @@ std::string difficultyPrompt(Module& m, const ListPlace& p) {
   for (;;) {
     writeMessage(m, 37, "HAVING DIFFICULTY PLACING ");
     m.con.setColor(m.colors.messageText, m.colors.alert);
-    m.con.writeText(m.run.shownWord);
+    // A list word has at most 15 letters; a longer one from a hand-edited
+    // file is cut where the wipe below ends, so that it never runs past
+    // column 80, which would scroll the whole screen.
+    m.con.writeText(std::string_view(m.run.shownWord).substr(0, 16));
     writeAt(m, row, column, "K = KEEP TRYING", 0, m.colors.alert);
     writeAt(m, row + 1, column, "N = NEXT WORD  ", 0, m.colors.alert);
     writeAt(m, row + 2, column, "Q = QUIT       ", 0, m.colors.alert);

@@ -175,6 +175,19 @@ TEST_F(Difficulty, NextOnThe15thWordPromptsInTheFirstColumn) {
   EXPECT_EQ(t.text(5, 18, 2), "CD");
 }
 
+TEST_F(Difficulty, ALongHandEditedWordNeverScrollsTheScreen) {
+  chooseList("SHORT", {"AB", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
+  put(1, 2, 'T');
+  std::string message;
+  press(key::ctrl('W'));
+  t.keys().then([&] { message = t.text(25, 37, 44); });
+  press("N");
+  editor();
+  EXPECT_EQ(message, "HAVING DIFFICULTY PLACING ABCDEFGHIJKLMNOP ]");
+  EXPECT_EQ(at(1, 2), 'T') << "the screen stayed where it was";
+  EXPECT_EQ(t.text(25, 37, 42), std::string(42, ' '));
+}
+
 struct FormCase {
   int presses;  // CTRL+L
   std::string line1, line2;
