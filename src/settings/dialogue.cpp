@@ -1,7 +1,120 @@
 #include "settings/dialogue.h"
 
+#include <initializer_list>
+#include <string_view>
+
+#include "lists/lists.h"
+#include "startup/status.h"
+
 namespace vonk {
 
-void settingsDialogue(Module&) {}
+namespace {
+
+// Every question stands over a fresh status screen, so the values chosen so
+// far are in view; the dialogue's title covers the status screen's own.
+void frame(Module& m, int headingColumn, std::string_view heading) {
+  showStatusScreen(m);
+  m.con.setColor(m.colors.dialogText);
+  m.con.moveCursor(1, 30);
+  m.con.writeLine("  PUZZLE SETTINGS  ");
+  m.con.moveCursor(19, headingColumn);
+  m.con.writeLine(heading);
+}
+
+// Text and key pieces alternate, text first. Keys stand on black.
+void line(Module& m, int row, std::initializer_list<std::string_view> pieces) {
+  m.con.moveCursor(row, 1);
+  bool isKey = false;
+  for (std::string_view piece : pieces) {
+    if (isKey) m.con.setColor(m.colors.dialogKey, 0);
+    else m.con.setColor(m.colors.dialogText);
+    m.con.writeText(piece);
+    isKey = !isKey;
+  }
+}
+
+void askPath(Module& m) {
+  PuzzleSettings& s = m.settings;
+  frame(m, 32, "TO SELECT PATH:");
+  line(m, 21, {"Enter new path or just press ", "ENTER ", "for no change. "});
+  m.con.setColor(m.block.screenForeground, m.block.screenBackground);
+  m.con.writeText(std::string(30, ' '));
+  m.con.moveCursor(21, 51);
+  std::string answer = m.con.readField("");
+  m.con.setColor(kKeep, 0);
+  if (!answer.empty()) {
+    s.dataPath = toUpper(answer);
+    s.defaultPathInUse = 0;
+  }
+  s.dataPath = normalizePath(s.dataPath);
+}
+
+void askGridSize(Module& m) {
+  PuzzleSettings& s = m.settings;
+  frame(m, 30, "TO SELECT GRID SIZE:");
+  line(m, 21, {"Type", " F ", "for full grid,", " R ", "for reduced grid, or just press", " ENTER ",
+               "for no change."});
+  Key k = toUpper(m.con.waitKey());
+  if (k == "F") {
+    s.gridSize = "Full";
+    m.grid.useFullGeometry();
+    s.listShift = 0;
+    s.titleShift = 0;
+  } else if (k == "R") {
+    s.gridSize = "Reduced";
+    m.grid.useReducedGeometry();
+    s.listShift = 12;
+    s.titleShift = 8;
+  }
+}
+
+void askListing(Module& m) {
+  PuzzleSettings& s = m.settings;
+  frame(m, 25, "TO SELECT WORD LISTING OPTION:");
+  line(m, 21, {"Type", " 1 ", "to have words listed."});
+  line(m, 22, {"Type", " 2 ", "to have the first letters, and spaces listed."});
+  line(m, 23, {"Type", " 3 ", "to have spaces only, listed."});
+  line(m, 24, {"Type", " 4 ", "to scramble the letters of each word in the list."});
+  static constexpr const char* kLabels[] = {"Listed", "First Letters, and Spaces Listed", "Spaces Only, Listed",
+                                            "Scrambled"};
+  Key k = m.con.waitKey();
+  if (k.size() != 1 || k[0] < '1' || k[0] > '4') return;
+  s.listingOption = k[0] - '0';
+  s.listingLabel = kLabels[s.listingOption - 1];
+  if (s.listingOption == 2 || s.listingOption == 3) {
+    m.con.moveCursor(21, 1);
+    m.con.writeText(m.block.blankLine);
+    line(m, 22, {"Type", " 1 ", "for ", "LINE", " spaces ", "or", " 2 ", "for ", "DOT", " spaces.          "});
+    m.con.moveCursor(23, 1);
+    m.con.writeText(m.block.blankLine);
+    m.con.moveCursor(24, 1);
+    m.con.writeText(m.block.blankLine);
+    s.blankMark = m.con.waitKey() == "2" ? "." : "_";
+  }
+}
+
+void askDirections(Module& m) {
+  PuzzleSettings& s = m.settings;
+  frame(m, 27, "TO SELECT WORD DIRECTIONS:");
+  line(m, 21, {"Type", " 1 ", "for horizontal-left to right and vertical-top to bottom only."});
+  line(m, 22, {"Type", " 2 ", "for horizontal-right to left and vertical-bottom to top also."});
+  line(m, 23, {"Type", " 3 ", "for words to read in all directions, including diagonal."});
+  Key k = m.con.waitKey();
+  if (k.size() != 1 || k[0] < '1' || k[0] > '3') return;
+  s.directionChoice = k[0] - '0';
+  static constexpr int kCounts[] = {2, 4, 8};
+  s.directionCount = kCounts[s.directionChoice - 1];
+}
+
+}  // namespace
+
+void settingsDialogue(Module& m) {
+  askPath(m);
+  askGridSize(m);
+  askListing(m);
+  askDirections(m);
+  showStatusScreen(m);
+  showKeyLegend(m);
+}
 
 }  // namespace vonk
