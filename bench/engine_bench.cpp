@@ -1,0 +1,109 @@
+// One hiding pass plus filling, as the make-puzzle flow runs it, on the full
+// and the reduced grid, for an easy and a dense list in 2, 4 and 8
+// directions; and scrambling a list entry. A counting operator new reports
+// the allocations made inside hideWord and fillGrid (always 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "console/headless.h"
+#include "puzzle/engine.h"
+#include "startup/module.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// The replacement pair below is matched; GCC cannot see that once the calls
+// are inlined and warns that free() meets a pointer from operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using vonk::Module;
+
+const std::vector<std::string> kEasy = {"CAT", "DOG", "HORSE", "COW", "SHEEP",
+                                        "GOAT", "PIG", "DUCK", "HEN", "MOUSE"};
+const std::vector<std::string> kDense = {
+    "PHOTOSYNTHESIS", "CHLOROPHYLL", "MITOCHONDRIA", "NEW YORK CITY", "RIBOSOMES", "CYTOPLASMS",
+    "MEMBRANES ARE", "NUCLEOTIDES", "CHROMOSOMES", "ENDOPLASMIC", "GOLGI BODIES", "LYSOSOMES AT",
+    "VACUOLE SAC", "CENTRIOLES", "FLAGELLUMS", "AMINO ACIDS", "ENZYME CHAINS", "PROTEIN FOLDS",
+    "GLUCOSE UNIT", "OSMOSIS FLOW", "DIFFUSIONS", "MICROSCOPE", "ORGANELLES", "EUKARYOTES",
+    "PROKARYOTES", "BACTERIA CELL", "VIRUS PARTICLE", "CELL WALLS", "NUCLEUS CORE", "GENETIC CODE"};
+
+struct Context {
+  vonk::HeadlessMachine hm;
+  vonk::Platform platform = hm.platform();
+  Module m{platform};
+  Context() {
+    m.block.screenForeground = 7;
+    m.block.screenBackground = 1;
+    m.run.currentWord.reserve(64);
+  }
+};
+
+// Args: list (0 easy, 1 dense), reduced (0/1), directionCount.
+void BM_HidingPassAndFill(benchmark::State& state) {
+  Context c;
+  Module& m = c.m;
+  const auto& list = state.range(0) == 0 ? kEasy : kDense;
+  const bool reduced = state.range(1) == 1;
+  if (reduced) m.grid.useReducedGeometry();
+  m.settings.directionCount = static_cast<int>(state.range(2));
+  const std::size_t limit = reduced ? 15 : 30;
+  long engineAllocations = 0;
+  long placed = 0, words = 0;
+  std::uint32_t seed = 1;
+  for (auto _ : state) {
+    m.grid.clearGrid();
+    m.p.rng.seedRandom(seed++);
+    for (std::size_t i = 0; i < list.size() && i < limit; ++i) {
+      m.run.currentWord = list[i];
+      vonk::removeSpaces(m);
+      m.run.wordLength = static_cast<int>(m.run.currentWord.size());
+      m.run.placementDifficulty = 0;
+      long before = allocations.load(std::memory_order_relaxed);
+      vonk::hideWord(m);
+      engineAllocations += allocations.load(std::memory_order_relaxed) - before;
+      placed += m.run.placementDifficulty <= 200;
+      ++words;
+    }
+    long before = allocations.load(std::memory_order_relaxed);
+    vonk::fillGrid(m);
+    engineAllocations += allocations.load(std::memory_order_relaxed) - before;
+    benchmark::DoNotOptimize(m.grid.letterGrid);
+  }
+  state.counters["engine_allocs"] = static_cast<double>(engineAllocations);
+  state.counters["placed_pct"] = words ? 100.0 * static_cast<double>(placed) / static_cast<double>(words) : 0;
+}
+BENCHMARK(BM_HidingPassAndFill)
+    ->ArgNames({"dense", "reduced", "dirs"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {2, 4, 8}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ScrambleEntry(benchmark::State& state) {
+  Context c;
+  double t = 0;
+  for (auto _ : state) {
+    c.hm.clock.set(t += 0.01);
+    benchmark::DoNotOptimize(vonk::scrambleEntry(c.m, "NEW YORK CITY"));
+  }
+}
+BENCHMARK(BM_ScrambleEntry);
+
+}  // namespace
+
+BENCHMARK_MAIN();
