@@ -126,17 +126,18 @@ void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, s
     out += cursor.visible ? "\x1b[?25h" : "\x1b[?25l";  // DECTCEM: show / hide the cursor
   }
   if (cursor.visible) {
-    if (whole || !shapeKnown_ || cursor.block != look_.block) {
+    if (whole || !shapeKnown_ || cursor.block != shownBlock_) {
       if (linuxConsole_) out += cursor.block ? "\x1b[?6c" : "\x1b[?2c";  // full block / underline
       // DECSCUSR: 1 blinking block, 3 blinking underline, as the PC cursor blinks.
       else out += cursor.block ? "\x1b[1 q" : "\x1b[3 q";
       shapeKnown_ = true;
+      shownBlock_ = cursor.block;
     }
     moveTo(cursor.row, cursor.column, wanted, out);
   } else if (whole) {
     shapeKnown_ = false;
   }
-  look_ = cursor;
+  look_.visible = cursor.visible;
   out.append(static_cast<std::size_t>(std::clamp(bells, 0, kMaxBells)), '\a');
   known_ = true;
 }

@@ -60,6 +60,7 @@ class Renderer {
   int column_ = 0;
   CursorLook look_;
   bool shapeKnown_ = false;
+  bool shownBlock_ = false;  // the shape last sent, valid when shapeKnown_
   bool linuxConsole_ = false;
 };
 

@@ -1,0 +1,187 @@
+// A small terminal for the renderer's tests: it understands only what the
+// renderer may send (CUP, CHA, CUF, SGR colours and blink, ED 2, DECTCEM,
+// DECSCUSR, BEL, UTF-8 text) and records everything else as an error, as
+// well as any cell written in the terminal's default colours.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/screen.h"
+
+namespace vonk::test {
+
+class AnsiScreen {
+ public:
+  static constexpr std::uint8_t kUnset = 99;  // a cell no frame has written
+
+  AnsiScreen() { clear(); }
+
+  void apply(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      auto b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1B) {
+        i = escape(bytes, i);
+      } else if (b == 0x07) {
+        ++bells;
+        ++i;
+      } else if (b < 0x20 || b == 0x7F) {
+        error("control byte " + std::to_string(b));
+        ++i;
+      } else {
+        i = text(bytes, i);
+      }
+    }
+  }
+
+  Cell cell(int r, int c) const { return cells_[r - 1][c - 1]; }
+
+  // The screen equals the page (code 0 shows as a blank).
+  bool shows(const Page& page, std::string* diff = nullptr) const {
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        Cell want = page[r][c];
+        if (want.ch == 0) want.ch = 32;
+        if (!(cells_[r][c] == want)) {
+          if (diff)
+            *diff = "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": shows " +
+                    describe(cells_[r][c]) + ", wanted " + describe(want);
+          return false;
+        }
+      }
+    return true;
+  }
+
+  int row = 1, column = 1;
+  bool cursorVisible = true;
+  int cursorStyle = -1;  // DECSCUSR parameter last set
+  int bells = 0;
+  std::vector<std::string> errors;
+
+ private:
+  static std::string describe(const Cell& c) {
+    return "{" + std::to_string(c.ch) + "," + std::to_string(c.fg) + "," + std::to_string(c.bg) + "}";
+  }
+  void error(const std::string& what) { errors.push_back(what); }
+
+  void clear() {
+    for (auto& r : cells_)
+      for (auto& c : r) c = Cell{kUnset, kUnset, kUnset};
+  }
+
+  std::size_t text(std::string_view s, std::size_t i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+    if (i + static_cast<std::size_t>(len) > s.size()) {
+      error("cut UTF-8");
+      return s.size();
+    }
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    int code = cp == U' ' ? 32 : cp437FromCodePoint(cp);
+    if (code < 0) error("glyph outside code page 437");
+    if (fg_ < 0 || bg_ < 0) error("a cell in the default colours");
+    cells_[row - 1][column - 1] = Cell{static_cast<std::uint8_t>(code < 0 ? 0 : code),
+                                       static_cast<std::uint8_t>(fg_ < 0 ? kUnset : fg_ + (blink_ ? 16 : 0)),
+                                       static_cast<std::uint8_t>(bg_ < 0 ? kUnset : bg_)};
+    if (column < kColumns) ++column;  // autowrap off: the cursor stays in column 80
+    return i + static_cast<std::size_t>(len);
+  }
+
+  std::size_t escape(std::string_view s, std::size_t i) {
+    if (i + 1 >= s.size() || s[i + 1] != '[') {
+      error("escape other than CSI");
+      return i + 1;
+    }
+    std::size_t j = i + 2;
+    std::string params;
+    while (j < s.size() && static_cast<unsigned char>(s[j]) >= 0x20 && static_cast<unsigned char>(s[j]) <= 0x3F)
+      params.push_back(s[j++]);
+    if (j >= s.size()) {
+      error("cut CSI");
+      return s.size();
+    }
+    csi(params, s[j]);
+    return j + 1;
+  }
+
+  static std::vector<int> numbers(const std::string& p) {
+    std::vector<int> v;
+    if (p.empty()) return v;
+    int n = 0;
+    bool any = false;
+    for (char c : p) {
+      if (c == ';') {
+        v.push_back(any ? n : -1);
+        n = 0;
+        any = false;
+      } else {
+        n = n * 10 + (c - '0');
+        any = true;
+      }
+    }
+    v.push_back(any ? n : -1);
+    return v;
+  }
+
+  void csi(const std::string& params, char final) {
+    // The colours as a CGA adapter numbers them, from the ANSI index.
+    static const int kCgaFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    if (params == "?25" && (final == 'h' || final == 'l')) {
+      cursorVisible = final == 'h';
+      return;
+    }
+    if (final == 'q' && params.size() == 2 && params[1] == ' ') {
+      cursorStyle = params[0] - '0';
+      return;
+    }
+    if (params.find_first_not_of("0123456789;") != std::string::npos) {
+      error("CSI " + params + final);
+      return;
+    }
+    std::vector<int> n = numbers(params);
+    auto at = [&](std::size_t k, int dflt) { return k < n.size() && n[k] > 0 ? n[k] : dflt; };
+    switch (final) {
+      case 'H':
+        row = at(0, 1);
+        column = at(1, 1);
+        break;
+      case 'G':
+        column = at(0, 1);
+        break;
+      case 'C':
+        column += at(0, 1);
+        break;
+      case 'J':
+        if (at(0, 0) == 2) clear();
+        else error("ED other than 2");
+        return;
+      case 'm':
+        if (n.empty()) n.push_back(0);
+        for (int p : n) {
+          if (p == 0) { fg_ = bg_ = -1; blink_ = false; }
+          else if (p == 5) blink_ = true;
+          else if (p == 25) blink_ = false;
+          else if (p >= 30 && p <= 37) fg_ = kCgaFromAnsi[p - 30];
+          else if (p >= 90 && p <= 97) fg_ = 8 + kCgaFromAnsi[p - 90];
+          else if (p >= 40 && p <= 47) bg_ = kCgaFromAnsi[p - 40];
+          else if (p >= 100 && p <= 107) bg_ = 8 + kCgaFromAnsi[p - 100];
+          else error("SGR " + std::to_string(p));
+        }
+        return;
+      default:
+        error(std::string("CSI final ") + final);
+        return;
+    }
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) error("cursor outside 80 x 25");
+  }
+
+  Page cells_{};
+  int fg_ = -1, bg_ = -1;
+  bool blink_ = false;
+};
+
+}  // namespace vonk::test

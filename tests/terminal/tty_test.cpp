@@ -1,0 +1,332 @@
+// The terminal layer on a real pseudo-terminal: a forked child takes the
+// slave side as its controlling terminal and runs the code under test; the
+// test plays the user and the terminal on the master side.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "console/programpath.h"
+#include "console/realmachine.h"
+#include "console/realterminal.h"
+#include "console/tty.h"
+
+namespace vonk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void send(int fd, const std::string& s);
+
+class PtyChild {
+ public:
+  // Runs body in a grandchild, as a shell runs a job: a small "shell"
+  // process owns a new session whose controlling terminal is a new pty of
+  // the given size, and runs body in a foreground process group of its
+  // own (so that SIGTSTP really stops it). What body reports goes through
+  // a pipe, its stdout and stderr through another, and the shell passes on
+  // every change of its wait status.
+  PtyChild(const std::function<int(int report)>& body, int columns = 80, int rows = 25) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::abort();
+    tcgetattr(slave_, &original_);
+    int report[2], output[2], status[2];
+    if (pipe(report) != 0 || pipe(output) != 0 || pipe(status) != 0) std::abort();
+    shell_ = fork();
+    if (shell_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      close(master_);
+      close(report[0]);
+      close(output[0]);
+      close(status[0]);
+      pid_t job = fork();
+      if (job == 0) {
+        setpgid(0, 0);
+        while (tcgetpgrp(slave_) != getpgrp()) usleep(1000);
+        dup2(output[1], 1);
+        dup2(output[1], 2);
+        _exit(body(report[1]));
+      }
+      close(report[1]);
+      close(output[1]);
+      setpgid(job, job);
+      tcsetpgrp(slave_, job);
+      send(status[1], std::string(reinterpret_cast<const char*>(&job), sizeof job));
+      for (;;) {
+        int st = 0;
+        if (waitpid(job, &st, WUNTRACED) != job) _exit(0);
+        send(status[1], std::string(reinterpret_cast<const char*>(&st), sizeof st));
+        if (!WIFSTOPPED(st)) _exit(0);
+      }
+    }
+    close(report[1]);
+    close(output[1]);
+    close(status[1]);
+    report_ = report[0];
+    output_ = output[0];
+    status_ = status[0];
+    readUntil(status_, statusText_, sizeof(pid_t));
+    std::memcpy(&pid_, statusText_.data(), sizeof pid_);
+    statusText_.erase(0, sizeof pid_);  // a quick job's status may follow at once
+  }
+
+  ~PtyChild() {
+    kill(pid_, SIGKILL);
+    kill(pid_, SIGCONT);
+    waitpid(shell_, nullptr, 0);
+    close(master_);
+    close(slave_);
+    close(report_);
+    close(output_);
+    close(status_);
+  }
+
+  // Reads what the program sent to the terminal until `needle` appears in
+  // it, or two seconds pass.
+  bool screenShows(const std::string& needle) { return readUntil(master_, screen_, needle); }
+  bool reported(const std::string& needle) { return readUntil(report_, reports_, needle); }
+  // All the program wrote to stdout and stderr (after it ended).
+  std::string output() {
+    readUntil(output_, outputText_, std::string::npos);
+    return outputText_;
+  }
+  // Lets the program write for a moment, keeping the pty from filling up.
+  void settle() { readUntil(master_, screen_, std::string::npos, 50); }
+
+  void type(const std::string& bytes) { send(master_, bytes); }
+  termios modes() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  bool isRaw() const { return (modes().c_lflag & ICANON) == 0; }
+  bool isRestored() const {
+    termios t = modes();
+    return t.c_lflag == original_.c_lflag && t.c_iflag == original_.c_iflag && t.c_oflag == original_.c_oflag;
+  }
+  // Waits until cond holds or two seconds pass.
+  static bool eventually(const std::function<bool()>& cond) {
+    auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < deadline) {
+      if (cond()) return true;
+      usleep(2000);
+    }
+    return cond();
+  }
+  void resize(int columns, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void signal(int sig) { kill(pid_, sig); }
+  // The program's next wait status (an end or a stop), -1 after two seconds.
+  int status() {
+    auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (statusText_.size() < sizeof(int) && Clock::now() < deadline) {
+      settle();
+      readUntil(status_, statusText_, sizeof(int), 10);
+    }
+    if (statusText_.size() < sizeof(int)) return -1;
+    int st;
+    std::memcpy(&st, statusText_.data(), sizeof st);
+    statusText_.erase(0, sizeof st);
+    return st;
+  }
+  std::string& screen() { return screen_; }
+  const std::string& reports() const { return reports_; }
+
+ private:
+  // Reads from fd until `into` holds needle (a text, or a byte count), the
+  // writer closes, or the time is up.
+  static bool readUntil(int fd, std::string& into, const std::string& needle, int ms = 2000) {
+    return readWhile(fd, into, [&] { return into.find(needle) == std::string::npos; }, ms);
+  }
+  static bool readUntil(int fd, std::string& into, std::size_t bytes, int ms = 2000) {
+    return readWhile(fd, into, [&] { return into.size() < bytes; }, ms);
+  }
+  static bool readWhile(int fd, std::string& into, const std::function<bool()>& more, int ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (more()) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) return !more();
+      into.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  int master_ = -1, slave_ = -1, report_ = -1, output_ = -1, status_ = -1;
+  pid_t shell_ = -1, pid_ = -1;
+  termios original_{};
+  std::string screen_, reports_, outputText_, statusText_;
+};
+
+void send(int fd, const std::string& s) { [[maybe_unused]] ssize_t n = write(fd, s.data(), s.size()); }
+
+// A child that shows a screen and reports every key it reads as "<name>;".
+int keyReporter(int report) {
+  Tty tty;
+  if (!tty.open() || !tty.enter(false)) return 90;
+  Trace trace(nullptr);
+  RealTerminal terminal(tty, 25, trace);
+  Console console(terminal);
+  console.setColor(15, 1);
+  console.clearScreen();
+  console.writeText("READY");
+  for (;;) {
+    Key k = console.waitKey();
+    send(report, keyName(k) + ";");
+  }
+}
+
+TEST(RawMode, ClearsLineDisciplineAndSignalKeys) {
+  termios cooked{};
+  cooked.c_lflag = ICANON | ECHO | ISIG | IEXTEN | ECHOE;
+  cooked.c_iflag = IXON | ICRNL | IUTF8;
+  cooked.c_oflag = OPOST | ONLCR;
+  termios raw = rawModeOf(cooked);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_oflag, cooked.c_oflag) << "output processing is left as the user had it";
+}
+
+TEST(Tty, ControlKeysArriveAsKeysAndTypeAheadSurvives) {
+  PtyChild child([](int report) {
+    // Keys typed before the terminal is set up must not be lost.
+    usleep(100000);
+    return keyReporter(report);
+  });
+  child.type("q");
+  ASSERT_TRUE(child.screenShows("READY"));
+  EXPECT_TRUE(child.isRaw());
+  child.type("\x03\x13\x1a\x1bOH\x1b[4~\x7f\r");
+  EXPECT_TRUE(child.reported("q;^C;^S;^Z;Home;End;^H;Enter;")) << "the program keeps running";
+}
+
+TEST(Tty, SigtermRestoresTheTerminalAndEndsByTheSignal) {
+  PtyChild child(keyReporter);
+  ASSERT_TRUE(child.screenShows("READY"));
+  ASSERT_TRUE(child.isRaw());
+  child.signal(SIGTERM);
+  int st = child.status();
+  ASSERT_TRUE(WIFSIGNALED(st)) << st;
+  EXPECT_EQ(WTERMSIG(st), SIGTERM);
+  EXPECT_TRUE(child.isRestored());
+  child.screenShows("\x1b[?1049l");
+  EXPECT_NE(child.screen().find("\x1b[?7h"), std::string::npos);
+  EXPECT_NE(child.screen().find("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(Tty, FatalSignalRestoresToo) {
+  PtyChild child([](int report) {
+    Tty tty;
+    if (!tty.open() || !tty.enter(false)) return 90;
+    send(report, "up;");
+    usleep(50000);
+    std::abort();
+  });
+  ASSERT_TRUE(child.reported("up;"));
+  int st = child.status();
+  ASSERT_TRUE(WIFSIGNALED(st));
+  EXPECT_EQ(WTERMSIG(st), SIGABRT);
+  EXPECT_TRUE(child.isRestored());
+}
+
+TEST(Tty, SuspendRestoresAndResumeRedrawsWhole) {
+  PtyChild child(keyReporter);
+  ASSERT_TRUE(child.screenShows("READY"));
+  child.screen().clear();
+  child.signal(SIGTSTP);
+  int st = child.status();
+  ASSERT_TRUE(WIFSTOPPED(st)) << st;
+  EXPECT_TRUE(child.isRestored());
+  EXPECT_TRUE(child.screenShows("\x1b[?1049l"));
+  child.screen().clear();
+  child.signal(SIGCONT);
+  EXPECT_TRUE(PtyChild::eventually([&] { return child.isRaw(); }));
+  EXPECT_TRUE(child.screenShows("READY")) << "the whole screen comes back";
+  EXPECT_NE(child.screen().find("\x1b[?1049h"), std::string::npos);
+  child.type("k");
+  EXPECT_TRUE(child.reported("k;"));
+}
+
+TEST(Tty, SmallTerminalAsksToEnlargeAndTheProgramWaits) {
+  PtyChild child(keyReporter, 60, 20);
+  ASSERT_TRUE(child.screenShows(kEnlargeRequest));
+  EXPECT_EQ(child.screen().find("READY"), std::string::npos);
+  child.type("x");  // not for the program: the user cannot see its screen
+  child.settle();
+  child.screen().clear();
+  child.resize(80, 25);
+  EXPECT_TRUE(child.screenShows("READY"));
+  EXPECT_NE(child.screen().find("\x1b[2J"), std::string::npos) << "a whole frame";
+  child.type("y");
+  ASSERT_TRUE(child.reported("y;"));
+  EXPECT_EQ(child.reports(), "y;") << "the key pressed while small was dropped";
+}
+
+TEST(RealMachine, ErrorLeavingTheProgramIsReportedAfterTheRestore) {
+  PtyChild child([](int) {
+    return runOnTerminal("VONK", [](Platform&) { throw DosError(err::kFileNotFound, "PSWITCH.DAT"); });
+  });
+  int st = child.status();
+  ASSERT_TRUE(WIFEXITED(st)) << std::hex << st;
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  EXPECT_EQ(child.output(), "vonk: error 53: File not found\n");
+  EXPECT_TRUE(child.isRestored());
+}
+
+TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
+  PtyChild child([](int report) {
+    setenv("VONK_HANDOVER", "block text", 1);
+    static int reportFd;
+    reportFd = report;
+    return runOnTerminal("VONK", [](Platform& p) {
+      send(reportFd, p.receivedBlock + (std::getenv("VONK_HANDOVER") ? " still set;" : " taken;"));
+      p.console.setColor(0, 7);
+      p.console.writeText("Thank you \xC9\xCD ");
+      p.console.writeLine();
+      p.console.writeText("below the cursor");
+      p.console.moveCursor(2, 1);
+      p.runner.exitToSystem();
+    });
+  });
+  EXPECT_TRUE(child.reported("block text taken;"));
+  int st = child.status();
+  ASSERT_TRUE(WIFEXITED(st)) << std::hex << st;
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_EQ(child.output(), "Thank you \xE2\x95\x94\xE2\x95\x90\n");
+  EXPECT_TRUE(child.isRestored());
+}
+
+TEST(ProgramPath, BesideEachOtherOrInTheInstalledLayout) {
+  EXPECT_EQ(programCandidates("/src/build/bin", "MODULE"),
+            (std::vector<std::string>{"/src/build/bin/module", "/src/build/libexec/vonk/module"}));
+  EXPECT_EQ(programCandidates("/usr/local/libexec/vonk", "VONK"),
+            (std::vector<std::string>{"/usr/local/libexec/vonk/vonk", "/usr/local/bin/vonk"}));
+}
+
+}  // namespace
+}  // namespace vonk
