@@ -1,0 +1,51 @@
+// The grid-file reader on any bytes: only positions 34 to 79 of lines 4 to
+// 25 count, every cell becomes open or blocked, and nothing overflows.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/headless.h"
+#include "grids/grids.h"
+#include "startup/module.h"
+
+namespace {
+
+std::string folder() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/vonk-fuzz-XXXXXX";
+    char* d = ::mkdtemp(tmpl);
+    if (!d) std::abort();
+    return std::string(d);
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string dir = folder();
+  if (std::FILE* f = std::fopen((dir + "/IN.PUZ").c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  vonk::HeadlessMachine machine(dir + "/PRINTER.TXT");
+  machine.files.setDrive('C', dir);
+  vonk::Platform platform = machine.platform();
+  vonk::Module m(platform);
+  m.settings.dataPath = "C:";
+  m.block.blankLine = std::string(80, ' ');
+  m.run.gridFileState = 1;  // load the named file again, without the prompt
+  m.gridFiles.gridFileName = "C:IN.PUZ";
+  try {
+    vonk::loadGridFile(m);
+  } catch (const vonk::DosError&) {
+    return 0;  // a short file is a reported error
+  }
+  for (int r = 1; r <= 22; ++r)
+    for (int c = 1; c <= 46; ++c)
+      if (m.grid.letterGrid[r][c] != 46 && m.grid.letterGrid[r][c] != 32) std::abort();
+  return 0;
+}
