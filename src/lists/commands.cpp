@@ -1,5 +1,7 @@
 #include "lists/commands.h"
 
+#include <string>
+
 #include "lists/lists.h"
 #include "startup/status.h"
 
@@ -56,9 +58,14 @@ void deleteListCommand(Module& m) {
     if (pickList(m) == 1) break;
     const int chosen = m.run.chosenListIndex;
     if (chosen < 1 || chosen > kDirectoryCapacity || m.dir.listNames[chosen].empty()) break;
-    m.files.deleteFile(m.settings.dataPath + m.dir.listNames[chosen] + ".WHL");
+    // The name leaves the directory before the file goes: a directory that
+    // cannot be written (a full disk) then leaves the list and its entry as
+    // they were, and a list file already missing (or a folder of that name)
+    // is reported without keeping a name behind that could never be deleted.
+    const std::string fileName = m.settings.dataPath + m.dir.listNames[chosen] + ".WHL";
     removeChosenList(m);
     saveDirectory(m);
+    m.files.deleteFile(fileName);
   }
   backToMainScreen(m);
 }

@@ -1,7 +1,10 @@
 // The word list editor: new lists typed word by word, saved lists altered
 // one after another, in both cases corrected, renamed, alphabetized and saved.
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "console/errors.h"
 #include "console/terminal.h"
 #include "lists/lists.h"
 #include "lists/order.h"
@@ -9,6 +12,18 @@
 namespace vonk {
 
 namespace {
+
+// Renames a file back after a given-up rename, quietly: the error handler
+// has just given up, so a failure here leaves things as they are.
+void takeNameBack(DosFiles& files, const std::string& from, const std::string& to) {
+  try {
+    const std::string source = files.hostPath(from, false);
+    const std::string target = files.hostPath(to, true);
+    std::error_code ec;
+    if (!std::filesystem::exists(target, ec)) std::filesystem::rename(source, target, ec);
+  } catch (const DosError&) {
+  }
+}
 
 // Row and column of the number of word n on the entry and list screens.
 int wordRow(int n) { return n <= 15 ? n + 3 : n - 12; }
@@ -224,9 +239,18 @@ Editor::Step Editor::rename() {
   m_.files.closeAll();
   if (m_.alterMode == 1) {
     const std::string& path = m_.settings.dataPath;
-    m_.files.renameFile(listFile(path), path + newName + ".WHL");
+    const std::string oldFile = listFile(path), newFile = path + newName + ".WHL";
+    m_.files.renameFile(oldFile, newFile);
     m_.list.listName = newName;
-    renameChosenList(m_, m_.list.listName);
+    try {
+      renameChosenList(m_, m_.list.listName);
+    } catch (const GiveUp&) {
+      // The directory could not be written and still holds the old name:
+      // the file takes that name back, or the list would be listed under a
+      // name without a file, and its file under a name not listed.
+      takeNameBack(m_.files, newFile, oldFile);
+      throw;
+    }
   } else {
     m_.list.listName = newName;
   }

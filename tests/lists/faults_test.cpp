@@ -1,0 +1,322 @@
+// The list commands on a real, tiny disk that fills up, turns read-only or
+// vanishes, and with list files that go missing behind the directory's back.
+// Each fault is met twice: once the user removes the cause before pressing
+// the key and the retry goes through; once it stays and the program gives up
+// with every old file as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "startup/startup.h"
+#include "support/harness.h"
+#include "support/tinydisk.h"
+
+namespace vonk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string listFile(const std::vector<std::string>& words) {
+  std::string s;
+  for (int k = 0; k < 30; ++k) s += "\"" + (k < static_cast<int>(words.size()) ? words[k] : "") + "\"\r\n";
+  return s;
+}
+
+// Every file and folder of the disk with its bytes, but the filler.
+using Snapshot = std::map<std::string, std::string>;
+
+struct Rig {
+  test::TinyDisk disk{64};
+  test::Machine t;
+  // Drive A is a link to the disk, so that the drive can vanish and return.
+  fs::path link = t.dir.path() / "drive";
+  std::vector<int> errors;
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::FILE* f = std::fopen(disk.file(name).c_str(), "wb");
+    ASSERT_NE(f, nullptr) << name;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  void standardLists() {
+    write("DIRECTRI.TXT", "APPLE\r\nMOON\r\n");
+    write("APPLE.WHL", listFile({"RED", "GREEN"}));
+    write("MOON.WHL", listFile({"FULL"}));
+  }
+  Snapshot snapshot() const {
+    Snapshot s;
+    for (const auto& e : fs::recursive_directory_iterator(disk.path())) {
+      const std::string name = fs::relative(e.path(), disk.path()).string();
+      if (name == ".filler") continue;
+      if (e.is_directory()) {
+        s[name] = "<folder>";
+      } else {
+        std::FILE* f = std::fopen(e.path().c_str(), "rb");
+        std::string bytes;
+        for (int c; f && (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
+        if (f) std::fclose(f);
+        s[name] = bytes;
+      }
+    }
+    return s;
+  }
+  std::vector<std::string> strays() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(disk.path()))
+      if (e.path().filename().string().rfind(".vonk-", 0) == 0) found.push_back(e.path().string());
+    return found;
+  }
+
+  void press(const Key& k) { t.keys().press(k); }
+  void typeLine(const std::string& s) {
+    t.keys().type(s);
+    press(key::kEnter);
+  }
+  void then(std::function<void()> action) { t.keys().then(std::move(action)); }
+  // The number on the error screen, while it is shown.
+  void noteError() {
+    then([this] {
+      const bool shown = t.screen().visiblePage() == 2 && t.text(12, 34, 8) == "ERROR ->";
+      errors.push_back(shown ? std::stoi(t.text(12, 43, 5)) : 0);
+    });
+  }
+  bool onStatusScreen() {
+    return t.screen().visiblePage() == 0 && t.text(1, 31, 18) == "VONK STATUS SCREEN";
+  }
+  void start() {
+    auto r = test::runUntilIdle([&] { runModule(t.m.platform(encodeHandover(test::launcherBlock(1)))); });
+    EXPECT_EQ(r.outcome, test::Outcome::Waiting);
+  }
+};
+
+struct Fault {
+  const char* name;
+  const char* dataPath;                     // typed in the settings dialogue
+  std::function<void(Rig&)> prepare;        // the disk before the start
+  std::function<void(Rig&)> drive;          // keys up to the failing step
+  std::function<void(Rig&)> cure;           // what the user corrects
+  int number;
+  std::vector<Key> finish;                  // keys after a retry that went through
+  std::function<void(Rig&)> afterRetry;     // the disk after that
+  std::function<void(Snapshot&)> givenUp;   // what a give-up may leave changed
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+void f4NewList(Rig& r) {
+  r.press(key::kF4);
+  r.typeLine("nut");
+  r.typeLine("walnut");
+  r.typeLine("");
+  r.typeLine("");  // the edit prompt: on to the menu
+  r.press("S");
+}
+
+void f5SaveFirstList(Rig& r, const Key& how) {
+  r.press(key::kF5);
+  r.press(key::kEnter);  // APPLE
+  r.typeLine("1");
+  r.typeLine("blue");
+  r.typeLine("");
+  r.press(how);
+  r.press(key::kEnter);  // to the data path
+}
+
+const Fault kFaults[] = {
+    {"NewListSavedOnAFullDisk", "A:", [](Rig& r) { r.standardLists(); r.disk.fill(); }, f4NewList,
+     [](Rig& r) { r.disk.freeSpace(); }, err::kDiskFull, {},
+     [](Rig& r) {
+       EXPECT_EQ(r.snapshot()["NUT.WHL"], listFile({"WALNUT"}));
+       EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "APPLE\r\nMOON\r\nNUT\r\n");
+     },
+     nullptr},
+    {"ListAlphabetizedOntoAFullDisk", "A:", [](Rig& r) { r.standardLists(); r.disk.fill(); },
+     [](Rig& r) { f5SaveFirstList(r, "A"); }, [](Rig& r) { r.disk.freeSpace(); }, err::kDiskFull, {key::kEsc},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["APPLE.WHL"], listFile({"BLUE", "GREEN"})); }, nullptr},
+    {"DirectoryOfANewListOnAFullDisk", "A:",
+     [](Rig& r) {
+       // Room for exactly one more page: the list file takes it, and the
+       // directory's new copy finds none.
+       r.standardLists();
+       r.write(".pad", std::string(4096, 'p'));
+       r.disk.fill();
+       fs::remove(r.disk.file(".pad"));
+     },
+     f4NewList, [](Rig& r) { r.disk.freeSpace(); }, err::kDiskFull, {},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "APPLE\r\nMOON\r\nNUT\r\n"); },
+     // The list itself was saved before the directory failed; it is not listed.
+     [](Snapshot& s) { s["NUT.WHL"] = listFile({"WALNUT"}); }},
+    {"DeletionOnAFullDisk", "A:", [](Rig& r) { r.standardLists(); r.disk.fill(); },
+     [](Rig& r) {
+       r.press(key::kF6);
+       r.press(key::kEnter);
+     },
+     [](Rig& r) { r.disk.freeSpace(); }, err::kDiskFull, {key::kEsc},
+     [](Rig& r) {
+       EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "MOON\r\n");
+       EXPECT_EQ(r.snapshot().count("APPLE.WHL"), 0u);
+     },
+     nullptr},
+    {"RenameWhenTheDirectoryFindsNoRoom", "A:", [](Rig& r) { r.standardLists(); r.disk.fill(); },
+     [](Rig& r) {
+       r.press(key::kF5);
+       r.press(key::kEnter);
+       r.typeLine("31");
+       r.typeLine("pear");
+     },
+     [](Rig& r) { r.disk.freeSpace(); }, err::kDiskFull, {key::kEnter, key::kEsc, key::kEsc},
+     [](Rig& r) {
+       EXPECT_EQ(r.snapshot()["PEAR.WHL"], listFile({"RED", "GREEN"}));
+       EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "MOON\r\nPEAR\r\n");
+     },
+     nullptr},
+    {"NewListOnAWriteProtectedDisk", "A:", [](Rig& r) { r.standardLists(); ASSERT_TRUE(r.disk.readOnly(true)); },
+     f4NewList, [](Rig& r) { r.disk.readOnly(false); }, err::kPermissionDenied, {},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "APPLE\r\nMOON\r\nNUT\r\n"); }, nullptr},
+    {"DeletionOnAWriteProtectedDisk", "A:",
+     [](Rig& r) { r.standardLists(); ASSERT_TRUE(r.disk.readOnly(true)); },
+     [](Rig& r) {
+       r.press(key::kF6);
+       r.press(key::kEnter);
+     },
+     [](Rig& r) { r.disk.readOnly(false); }, err::kPermissionDenied, {key::kEsc},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "MOON\r\n"); }, nullptr},
+    {"RenameOnAWriteProtectedDisk", "A:", [](Rig& r) { r.standardLists(); ASSERT_TRUE(r.disk.readOnly(true)); },
+     [](Rig& r) {
+       r.press(key::kF5);
+       r.press(key::kEnter);
+       r.typeLine("31");
+       r.typeLine("pear");
+     },
+     [](Rig& r) { r.disk.readOnly(false); }, err::kPermissionDenied, {key::kEnter, key::kEsc, key::kEsc},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "MOON\r\nPEAR\r\n"); }, nullptr},
+    {"DataPathFolderMissing", "A:\\LISTS", [](Rig& r) { r.standardLists(); },
+     [](Rig& r) { r.press(key::kF4); }, [](Rig& r) { fs::create_directory(r.disk.file("LISTS")); },
+     err::kPathNotFound, {key::kEnter},  // no name: no list
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["LISTS/DIRECTRI.TXT"], ""); }, nullptr},
+    {"AlteredListFileMissing", "A:", [](Rig& r) { r.standardLists(); fs::remove(r.disk.file("APPLE.WHL")); },
+     [](Rig& r) {
+       r.press(key::kF5);
+       r.press(key::kEnter);
+     },
+     [](Rig& r) { r.write("APPLE.WHL", listFile({"BACK"})); }, err::kFileNotFound, {key::kEnter, key::kEsc, key::kEsc},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "APPLE\r\nMOON\r\n"); }, nullptr},
+    {"AlteredListFileIsAFolder", "A:",
+     [](Rig& r) {
+       r.standardLists();
+       fs::remove(r.disk.file("APPLE.WHL"));
+       fs::create_directory(r.disk.file("APPLE.WHL"));
+     },
+     [](Rig& r) {
+       r.press(key::kF5);
+       r.press(key::kEnter);
+     },
+     [](Rig& r) {
+       fs::remove(r.disk.file("APPLE.WHL"));
+       r.write("APPLE.WHL", listFile({"BACK"}));
+     },
+     err::kPathFileAccess, {key::kEnter, key::kEsc, key::kEsc},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["APPLE.WHL"], listFile({"BACK"})); }, nullptr},
+    {"DeletedListFileMissing", "A:", [](Rig& r) { r.standardLists(); fs::remove(r.disk.file("APPLE.WHL")); },
+     [](Rig& r) {
+       r.press(key::kF6);
+       r.press(key::kEnter);
+     },
+     [](Rig& r) { r.write("APPLE.WHL", listFile({"BACK"})); }, err::kFileNotFound, {key::kEsc},
+     [](Rig& r) {
+       EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "MOON\r\n");
+       EXPECT_EQ(r.snapshot().count("APPLE.WHL"), 0u);
+     },
+     // The name of a list without a file leaves the directory all the same,
+     // or no later deletion could ever remove it.
+     [](Snapshot& s) { s["DIRECTRI.TXT"] = "MOON\r\n"; }},
+    {"DeletedListFileIsAFolder", "A:",
+     [](Rig& r) {
+       r.standardLists();
+       fs::remove(r.disk.file("APPLE.WHL"));
+       fs::create_directory(r.disk.file("APPLE.WHL"));
+     },
+     [](Rig& r) {
+       r.press(key::kF6);
+       r.press(key::kEnter);
+     },
+     [](Rig& r) {
+       fs::remove(r.disk.file("APPLE.WHL"));
+       r.write("APPLE.WHL", listFile({"BACK"}));
+     },
+     err::kPathFileAccess, {key::kEsc},
+     [](Rig& r) { EXPECT_EQ(r.snapshot().count("APPLE.WHL"), 0u); },
+     [](Snapshot& s) { s["DIRECTRI.TXT"] = "MOON\r\n"; }},
+    {"DriveVanishesBeforeTheSave", "A:", [](Rig& r) { r.standardLists(); },
+     [](Rig& r) {
+       r.press(key::kF5);
+       r.press(key::kEnter);
+       r.then([&r] { fs::remove(r.link); });  // the stick is pulled
+       r.typeLine("1");
+       r.typeLine("blue");
+       r.typeLine("");
+       r.press("S");
+       r.press(key::kEnter);
+     },
+     [](Rig& r) { fs::create_directory_symlink(r.disk.path(), r.link); }, err::kDiskNotReady, {key::kEsc},
+     [](Rig& r) { EXPECT_EQ(r.snapshot()["APPLE.WHL"], listFile({"BLUE", "GREEN"})); }, nullptr},
+};
+
+struct ListFaults : ::testing::TestWithParam<Fault> {
+  Rig r;
+  Snapshot before;
+  void SetUp() override {
+    if (!r.disk.mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    fs::create_directory_symlink(r.disk.path(), r.link);
+    r.t.m.files.setDrive('A', r.link.string());
+    GetParam().prepare(r);
+    before = r.snapshot();
+    r.press(key::kF2);
+    r.typeLine(GetParam().dataPath);
+    for (int k = 0; k < 3; ++k) r.press(key::kEnter);  // grid, listing, directions unchanged
+    GetParam().drive(r);
+    r.noteError();
+  }
+  void TearDown() override {
+    r.disk.readOnly(false);
+    r.disk.freeSpace();
+  }
+};
+
+TEST_P(ListFaults, TheRetryGoesThroughOnceTheCauseIsRemoved) {
+  const Fault& f = GetParam();
+  r.then([&] { f.cure(r); });
+  r.press(key::kEnter);
+  for (const Key& k : f.finish) r.press(k);
+  r.start();
+  EXPECT_EQ(r.errors, std::vector<int>{f.number});
+  EXPECT_TRUE(r.onStatusScreen());
+  f.afterRetry(r);
+  EXPECT_EQ(r.strays(), std::vector<std::string>{});
+}
+
+TEST_P(ListFaults, ASecondFailureGivesUpAndKeepsTheOldFiles) {
+  const Fault& f = GetParam();
+  r.press(key::kEnter);
+  r.noteError();
+  r.press(key::kEnter);
+  r.start();
+  EXPECT_EQ(r.errors, (std::vector<int>{f.number, f.number}));
+  EXPECT_TRUE(r.onStatusScreen());
+  r.disk.readOnly(false);
+  r.disk.freeSpace();
+  if (f.givenUp) f.givenUp(before);
+  EXPECT_EQ(r.snapshot(), before);
+  EXPECT_EQ(r.strays(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(OnARealDisk, ListFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace vonk
