@@ -71,7 +71,7 @@ void showDirectory(Module& m) {
   loadDirectory(m);
   for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k) {
     c.moveCursor(2 + (k - 1) % 19, 1 + 10 * ((k - 1) / 19));
-    c.writeLine(m.dir.listNames[k]);
+    c.writeLine(shownName(m.dir.listNames[k]));
   }
 }
 

@@ -74,7 +74,7 @@ void Editor::title() {
   c_.moveCursor(1, 30);
   c_.writeText("WORD LIST - ");
   c_.setColor(15, 0);
-  c_.writeText(m_.list.listName);
+  c_.writeText(shownName(m_.list.listName));
   c_.setColor(7);
   c_.writeLine(":");
 }
@@ -85,7 +85,7 @@ void Editor::renameLine() {
   key(k_.editorKey, "31");
   text(k_.editorText, " to change ");
   key(k_.editorKey, "LIST NAME: ");
-  key(15, m_.list.listName);
+  key(15, shownName(m_.list.listName));
   title();
 }
 
@@ -325,7 +325,7 @@ Editor::Step Editor::save() {
   c_.moveCursor(23, 29);
   c_.writeText("SAVING -> ");
   c_.setColor(15, 0);
-  c_.writeText(m_.list.listName);
+  c_.writeText(shownName(m_.list.listName));
   std::string& other = m_.dir.otherPath;
   if (!other.empty()) {
     other = normalizePath(other);
@@ -347,7 +347,7 @@ void Editor::alphabetize() {
   c_.moveCursor(23, 24);
   c_.writeText("ALPHABETIZING -> ");
   c_.setColor(15, 0);
-  c_.writeText(m_.list.listName);
+  c_.writeText(shownName(m_.list.listName));
   alphabetizeWords(m_.list.wordSlots);
 }
 

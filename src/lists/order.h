@@ -47,4 +47,11 @@ inline std::string shownWord(std::string_view word) {
   return std::string(word.substr(0, kWordLength));
 }
 
+// A name as the screens show it: the columns of the directory screen and the
+// name fields of the editor hold 8 characters. Names the editor makes are no
+// longer; a longer one comes only from a directory file written elsewhere,
+// and is still used whole to find its list file.
+inline constexpr std::size_t kNameLength = 8;
+inline std::string shownName(std::string_view name) { return std::string(name.substr(0, kNameLength)); }
+
 }  // namespace vonk

@@ -1,6 +1,7 @@
 // The list picker: a highlight bar moved over the directory screen.
 #include "console/terminal.h"
 #include "lists/lists.h"
+#include "lists/order.h"
 
 namespace vonk {
 
@@ -13,7 +14,7 @@ void drawBar(Module& m, int fg, int bg) {
   c.moveCursor(p.pickerRow, p.pickerColumn);
   c.writeLine("        ");
   c.moveCursor(p.pickerRow, p.pickerColumn);
-  c.writeLine(m.dir.listNames[p.pickerEntry]);
+  c.writeLine(shownName(m.dir.listNames[p.pickerEntry]));
 }
 
 void highlight(Module& m) {
