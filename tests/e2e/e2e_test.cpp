@@ -1,0 +1,239 @@
+// The real programs in a real terminal: tmux on a private socket, 80 x 25,
+// keys sent as exact bytes, the screen read back with capture-pane. Every
+// wait polls with a deadline.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool haveTmux() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
+
+// One tmux server of our own with one 80 x 25 window running a plain shell
+// in a fresh data folder.
+class Tmux {
+ public:
+  Tmux() {
+    static int serial = 0;
+    socket_ = "vonk-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    dir_ = fs::temp_directory_path() / socket_;
+    fs::create_directories(dir_);
+    tmux("new-session -d -x 80 -y 25 -s e2e -c " + quoted(dir_.string()) +
+         " 'exec bash --norc --noprofile -i'");
+    tmux("set -g status off");
+    tmux("set -g remain-on-exit on");
+    waitFor([&](const std::vector<std::string>&) { return paneHeight() == 25; });
+    command("PS1='" + std::string(kPrompt) + " '; clear");
+    waitFor([](const std::vector<std::string>& s) { return s[0] == kPrompt; });
+  }
+  static constexpr const char* kPrompt = "e2e$";
+  ~Tmux() {
+    tmux("kill-server");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string tmux(const std::string& args) const {
+    return run("env -u TMUX tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+  }
+  const fs::path& dir() const { return dir_; }
+
+  // Typed into the shell as text, then Enter.
+  void command(const std::string& line) { tmux("send-keys -t e2e -l " + quoted(line) + " \\; send-keys -t e2e Enter"); }
+  // Exact bytes, as the terminal would send them.
+  void bytes(const std::string& hex) { tmux("send-keys -t e2e -H " + hex); }
+
+  std::vector<std::string> screen(bool colours = false) const {
+    std::string text = tmux(std::string("capture-pane -t e2e -p") + (colours ? "e" : ""));
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    lines.resize(25);
+    return lines;
+  }
+  int paneHeight() const { return std::atoi(tmux("display -p -t e2e '#{pane_height}'").c_str()); }
+  bool alternateScreen() const { return tmux("display -p -t e2e '#{alternate_on}'").rfind("1", 0) == 0; }
+
+  // Polls the screen until the condition holds; false after 10 seconds.
+  bool waitFor(const std::function<bool(const std::vector<std::string>&)>& cond, bool colours = false) const {
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      if (cond(screen(colours))) return true;
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  bool waitForText(const std::string& text) const {
+    return waitFor([&](const std::vector<std::string>& s) {
+      for (const std::string& l : s)
+        if (l.find(text) != std::string::npos) return true;
+      return false;
+    });
+  }
+  bool waitForFile(const std::string& name, const std::string& bytes) const {
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      if (fs::exists(dir_ / name) && slurp(dir_ / name) == bytes) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  std::string dump() const {
+    std::string s;
+    for (const std::string& l : screen()) s += l + "\n";
+    return s;
+  }
+
+ private:
+  std::string socket_;
+  fs::path dir_;
+};
+
+bool rowStartsWith(const std::vector<std::string>& s, int row, const std::string& text) {
+  return s[static_cast<std::size_t>(row - 1)].rfind(text, 0) == 0;
+}
+
+bool optionScreenShown(const std::vector<std::string>& s) {
+  return rowStartsWith(s, 3, std::string(24, ' ') + "\xE2\x95\x94") &&
+         rowStartsWith(s, 5, std::string(24, ' ') + "\xE2\x95\x91        OPTION SCREEN        \xE2\x95\x91") &&
+         s[15].find("1 = Run") != std::string::npos && s[19].find("P = Printer Switch") != std::string::npos;
+}
+
+const std::string kQuestion = "Type C for COLOR monitor or M for MONOCHROME.";
+
+// Runs the launcher from the shell with the terminal settings recorded
+// before and after it, and its exit status shown.
+void launch(Tmux& t, const std::string& program = VONK_BINARY) {
+  t.command("stty -g > stty.before; VONK_TRACE=$PWD/trace " + quoted(program) +
+            "; echo \"exit=$?\"; stty -g > stty.after");
+}
+
+bool terminalRestored(const Tmux& t) {
+  if (!t.waitForFile("stty.after", slurp(t.dir() / "stty.before"))) return false;
+  return !slurp(t.dir() / "stty.before").empty() && !t.alternateScreen();
+}
+
+TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  launch(t);
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 24, kQuestion); })) << t.dump();
+
+  t.bytes("43");  // C
+  // The splash: rows of capital letters from column 5.
+  const std::regex letterRow("^    [A-Z]( [A-Z]){34}.*");
+  EXPECT_TRUE(t.waitFor([&](const auto& s) { return std::regex_match(s[0], letterRow); })) << t.dump();
+  ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+  // White on blue around boxes drawn white on black, in explicit colours.
+  auto coloured = t.screen(true);
+  EXPECT_EQ(coloured[0].rfind("\x1b[37m\x1b[44m", 0), 0u) << coloured[0];
+  EXPECT_NE(coloured[2].find("\x1b[40m\xE2\x95\x94"), std::string::npos) << coloured[2];
+
+  // CTRL+C, CTRL+S and CTRL+Z are keys the option screen ignores: the
+  // launcher keeps running and answers the next key.
+  t.bytes("03 13 1a");
+  t.bytes("50");  // P
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return s[4].find(" Printer Switch") != std::string::npos; })) << t.dump();
+  t.bytes("32");  // 2
+  EXPECT_TRUE(t.waitForFile("PSWITCH.DAT", "2\r\n"));
+  ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+
+  t.bytes("31");  // 1: the puzzle maker
+  ASSERT_TRUE(t.waitForText("VONK STATUS SCREEN")) << t.dump();
+  EXPECT_TRUE(t.waitForText("<F1=DIRECTORY>")) << t.dump();
+  EXPECT_TRUE(t.waitForText("<ESC=EXIT>")) << t.dump();
+  EXPECT_TRUE(t.alternateScreen());
+
+  t.bytes("1b");  // ESC: back to the launcher, straight to the option screen
+  ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+  EXPECT_FALSE(rowStartsWith(t.screen(), 24, kQuestion));
+
+  t.bytes("58");  // X
+  ASSERT_TRUE(t.waitForText("exit=0")) << t.dump();
+  auto s = t.screen();
+  std::size_t thanks = 0;
+  while (thanks < s.size() && s[thanks] != "Thank you for using VONK.") ++thanks;
+  ASSERT_LT(thanks + 2, s.size()) << t.dump();
+  EXPECT_EQ(s[thanks + 1], "exit=0");
+  EXPECT_TRUE(terminalRestored(t)) << t.dump();
+  EXPECT_TRUE(t.waitFor([&](const auto& lines) { return lines[thanks + 2] == Tmux::kPrompt; }))
+      << "a shell prompt follows\n" << t.dump();
+
+  // Each frame went to the terminal in one write().
+  std::string trace = slurp(t.dir() / "trace");
+  std::regex frame("frame (\\d+) bytes (\\d+) writes");
+  int frames = 0;
+  for (auto it = std::sregex_iterator(trace.begin(), trace.end(), frame); it != std::sregex_iterator(); ++it) {
+    ++frames;
+    EXPECT_EQ((*it)[2], "1") << (*it)[0];
+  }
+  EXPECT_GE(frames, 6);
+}
+
+TEST(EndToEnd, SigtermRestoresTheTerminal) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  launch(t);
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 24, kQuestion); })) << t.dump();
+  std::smatch m;
+  std::string trace = slurp(t.dir() / "trace");
+  ASSERT_TRUE(std::regex_search(trace, m, std::regex("start pid (\\d+)"))) << trace;
+  ASSERT_EQ(std::system(("kill -TERM " + m[1].str()).c_str()), 0);
+  ASSERT_TRUE(t.waitForText("exit=143")) << t.dump();
+  EXPECT_TRUE(terminalRestored(t)) << t.dump();
+}
+
+TEST(EndToEnd, MissingPuzzleMakerIsReportedAndTheTerminalRestored) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  fs::create_directories(t.dir() / "alone");
+  const fs::path lone = t.dir() / "alone" / "vonk";
+  fs::copy_file(VONK_BINARY, lone);
+  launch(t, lone.string());
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 24, kQuestion); })) << t.dump();
+  t.bytes("43");
+  ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+  t.bytes("31");
+  ASSERT_TRUE(t.waitForText("exit=1")) << t.dump();
+  EXPECT_TRUE(t.waitForText("vonk: cannot start " + (t.dir() / "alone" / "module").string())) << t.dump();
+  EXPECT_TRUE(terminalRestored(t)) << t.dump();
+}
+
+}  // namespace
