@@ -287,6 +287,39 @@ TEST(Tty, SmallTerminalAsksToEnlargeAndTheProgramWaits) {
   EXPECT_EQ(child.reports(), "y;") << "the key pressed while small was dropped";
 }
 
+TEST(Tty, PollingPresentsAtABoundedRateAndWaitingAlwaysPresents) {
+  PtyChild child([](int report) {
+    Tty tty;
+    if (!tty.open() || !tty.enter(false)) return 90;
+    Trace trace(nullptr);
+    RealTerminal terminal(tty, 25, trace);
+    Console console(terminal);
+    console.waitKey();
+    // Long work that changes the screen at every poll of the keyboard.
+    const long before = tty.writeCalls();
+    const std::int64_t start = monotonicMs();
+    int polls = 0;
+    while (monotonicMs() - start < 300) {
+      console.moveCursor(1, 1);
+      console.writeNumber(++polls);
+      console.pollKey();
+    }
+    send(report, "writes " + std::to_string(tty.writeCalls() - before) + " polls " + std::to_string(polls) + ";");
+    console.writeText("DONE");
+    console.waitKey();
+    return 0;
+  });
+  child.settle();
+  child.type("a");
+  ASSERT_TRUE(child.reported(";"));
+  long writes = 0, polls = 0;
+  ASSERT_EQ(std::sscanf(child.reports().c_str(), "writes %ld polls %ld;", &writes, &polls), 2);
+  EXPECT_GT(polls, 100);
+  EXPECT_GE(writes, 3) << "progress is shown during the work";
+  EXPECT_LE(writes, 300 / RealTerminal::kPollFrameMs + 2);
+  EXPECT_TRUE(child.screenShows("DONE")) << "a wait for a key shows the screen first";
+}
+
 TEST(RealMachine, ErrorLeavingTheProgramIsReportedAfterTheRestore) {
   PtyChild child([](int) {
     return runOnTerminal("VONK", [](Platform&) { throw DosError(err::kFileNotFound, "PSWITCH.DAT"); });
