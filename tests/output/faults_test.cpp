@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ struct ExportFault {
   std::string saved;                  // the file that a retry writes
 };
 
+void PrintTo(const ExportFault& f, std::ostream* os) { *os << f.name; }
+
 // The overwrite question is answered with Enter; the fault may come while
 // the program waits for that key.
 void saveOverOld(Rig& r, const std::function<void(Rig&)>& beforeConfirm) {
@@ -243,6 +246,8 @@ struct PrinterFault {
   int number;
   int checksBefore;  // keyboard checks of the printing before the failure
 };
+
+void PrintTo(const PrinterFault& f, std::ostream* os) { *os << f.name; }
 
 // Earlier jobs fill most of a page of the disk: the top of the new page
 // (78 bytes) and six screen rows (82 bytes each) still fit, and the disk is
