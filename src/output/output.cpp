@@ -174,6 +174,27 @@ struct PrintRun {
   }
 };
 
+// The overwrite question: true for Enter or line feed, false for ESC;
+// any other key asks again, bell included.
+bool confirmOverwrite(Module& m) {
+  Console& c = m.con;
+  for (;;) {
+    color(m, 7, 0);
+    at(m, 23, 1);
+    c.writeText(m.block.blankLine);
+    c.writeText("\a");
+    at(m, 23, 6);
+    color(m, m.colors.alert, 0);
+    c.writeText("FILE ALREADY EXISTS!");
+    color(m, 15, 0);
+    c.writeText("  Press ENTER to continue.");
+    c.writeText("  Press ESC to abort.");
+    Key k = c.waitKey();
+    if (k == key::kEsc) return false;
+    if (k == key::kEnter || k == key::kLineFeed) return true;
+  }
+}
+
 }  // namespace
 
 void printPuzzle(Module& m) {
@@ -227,27 +248,22 @@ void saveAsText(Module& m) {
   name.erase(name.find_last_not_of(' ') + 1);
   if (name.size() <= 2 || name == m.settings.dataPath) return;
 
-  if (m.files.fileExists(name)) {
-    for (;;) {
-      color(m, 7, 0);
-      at(m, 23, 1);
-      c.writeText(m.block.blankLine);
-      c.writeText("\a");
-      at(m, 23, 6);
-      color(m, m.colors.alert, 0);
-      c.writeText("FILE ALREADY EXISTS!");
-      color(m, 15, 0);
-      c.writeText("  Press ENTER to continue.");
-      c.writeText("  Press ESC to abort.");
-      Key k = c.waitKey();
-      if (k == key::kEsc) return;
-      if (k == key::kEnter || k == key::kLineFeed) break;
-    }
-  }
+  const bool existed = m.files.fileExists(name);
+  if (existed && !confirmOverwrite(m)) return;
 
   blankWorkRows(m);
   DosFiles& f = m.files;
   f.openWrite(name);
+  // A drive that was not ready hid the old file from the question above;
+  // the open went through once the user put the disk back. Ask now, before
+  // anything is written over it.
+  if (!existed && f.fileExists(name)) {
+    if (!confirmOverwrite(m)) {
+      f.discardAll();
+      return;
+    }
+    blankWorkRows(m);
+  }
   f.writeFileLine(kHeading);
   f.writeFileLine("");
   f.writeFileLine("");

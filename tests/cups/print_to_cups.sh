@@ -145,7 +145,7 @@ crlf_lines() {
 keys P
 wait_until 10 "copies question" row_has 23 "How many copies?"
 keys 1 Enter
-wait_until 60 "completed job" job_count_is 1
+wait_until 30 "completed job" job_count_is 1
 wait_until 10 "action menu after printing" row_starts 23 "P=PRINT"
 
 JOB=$(spooled)
@@ -180,7 +180,7 @@ wait_until 10 "copies question" row_has 23 "How many copies?"
 keys 3 Enter Space
 wait_until 10 "pause prompt" row_has 23 "Press ENTER to RESUME printing, or press ESC to STOP printing."
 keys Escape
-wait_until 60 "second completed job" job_count_is 2
+wait_until 30 "second completed job" job_count_is 2
 wait_until 10 "action menu after the stop" row_starts 23 "P=PRINT"
 JOB=$(spooled)
 [ -r "$JOB" ] || fail "CUPS kept no data of the second job"

@@ -236,6 +236,40 @@ TEST_P(ExportFaults, ASecondFailureGivesUpAndKeepsTheOldFile) {
 INSTANTIATE_TEST_SUITE_P(OnARealDisk, ExportFaults, ::testing::ValuesIn(kExportFaults),
                          [](const ::testing::TestParamInfo<ExportFault>& p) { return std::string(p.param.name); });
 
+// The drive is not ready when the name is checked, so the old file is not
+// seen; once the disk is back the open goes through, and the old file is
+// only replaced after the overwrite question.
+TEST(ExportOnARealDisk, AFileHiddenByADriveNotReadyIsOnlyReplacedWhenConfirmed) {
+  for (const Key& answer : {key::kEsc, key::kEnter}) {
+    Rig r;
+    if (!r.ready()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    r.standardFiles();
+    r.makePuzzle();
+    r.press("A");
+    r.t.keys().type("OLD.PUZ");
+    r.then([&r] { fs::remove(r.link); });
+    r.press(key::kEnter);
+    r.noteError();
+    r.then([&r] { fs::create_directory_symlink(r.disk.path(), r.link); });
+    r.press(key::kEnter);
+    std::string question;
+    r.then([&] { question = r.t.text(23, 6, 20); });
+    r.press(answer);
+    r.start();
+    EXPECT_EQ(r.errors, std::vector<int>{err::kDiskNotReady});
+    EXPECT_EQ(question, "FILE ALREADY EXISTS!");
+    EXPECT_TRUE(r.inActionMenu()) << r.t.text(23);
+    const std::string saved = r.snapshot()["OLD.PUZ"];
+    if (answer == key::kEsc) {
+      EXPECT_EQ(saved, kOldPuz);
+    } else {
+      ASSERT_EQ(linesOf(saved).size(), 34u);
+      EXPECT_EQ(linesOf(saved)[3], r.puzzleRows[0].substr(0, 79));
+    }
+    EXPECT_EQ(r.strays(), std::vector<std::string>{});
+  }
+}
+
 // ---- The printer file ----
 
 struct PrinterFault {
