@@ -150,28 +150,34 @@ Key RealTerminal::readKey(bool wait) {
   polling_ = !wait;
   std::vector<Key> decoded;
   std::string in;
-  for (int round = 0;; ++round) {
-    handleSignals();
-    if (wait && framePending_) drawFrame();
+  auto take = [&](Key& k) {
     decoded.clear();
     decoder_.advance(monotonicMs(), decoded);
     keys_.insert(keys_.end(), decoded.begin(), decoded.end());
     if (tooSmall_) keys_.clear();
-    if (!keys_.empty()) {
-      Key k = keys_.front();
-      keys_.pop_front();
-      trace_.key(k);
-      return k;
-    }
-    if (!wait && round > 0) return "";
+    if (keys_.empty()) return false;
+    k = keys_.front();
+    keys_.pop_front();
+    trace_.key(k);
+    return true;
+  };
+  for (Key k;;) {
+    handleSignals();
+    if (wait && framePending_) drawFrame();
+    if (take(k)) return k;
+    // One byte at a time: what the program has not asked for yet stays in
+    // the terminal's input queue, so that keys typed ahead also reach the
+    // program started by a hand-over.
     const int timeout = wait ? decoder_.msUntilTimeout(monotonicMs()) : 0;
     in.clear();
-    if (!tty_.wait(timeout, in)) terminalGone();
+    if (!tty_.wait(timeout, in, 1)) terminalGone();
     if (!in.empty()) {
       trace_.input(in);
       decoded.clear();
       decoder_.feed(in, monotonicMs(), decoded);
       keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+    } else if (!wait) {
+      return take(k) ? k : Key();
     }
   }
 }

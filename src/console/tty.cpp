@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -295,7 +296,7 @@ bool Tty::takeResized() {
   return true;
 }
 
-bool Tty::wait(int timeoutMs, std::string& in) {
+bool Tty::wait(int timeoutMs, std::string& in, std::size_t maxBytes) {
   pollfd fds[2] = {{fd_, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
   int r = ::poll(fds, 2, timeoutMs);
   if (r < 0) return errno == EINTR;
@@ -306,7 +307,7 @@ bool Tty::wait(int timeoutMs, std::string& in) {
   }
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     char buf[4096];
-    ssize_t n = ::read(fd_, buf, sizeof buf);
+    ssize_t n = ::read(fd_, buf, std::min(maxBytes, sizeof buf));
     if (n > 0) {
       in.append(buf, static_cast<std::size_t>(n));
       return true;

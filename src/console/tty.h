@@ -52,8 +52,9 @@ class Tty {
   bool takeResized();
 
   // Waits up to timeoutMs (-1: no limit) for input or a wake-up by a signal
-  // and appends the bytes read to `in`. False when the terminal is gone.
-  bool wait(int timeoutMs, std::string& in);
+  // and appends at most maxBytes of the bytes waiting to `in`. False when
+  // the terminal is gone.
+  bool wait(int timeoutMs, std::string& in, std::size_t maxBytes);
   // Writes all bytes with one write() unless the terminal takes only part
   // (then the rest follows); EINTR is retried. False when the terminal is
   // gone.

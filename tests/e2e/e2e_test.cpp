@@ -185,6 +185,18 @@ TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
   ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
   EXPECT_FALSE(rowStartsWith(t.screen(), 24, kQuestion));
 
+  // Keys typed ahead survive the hand-over: 1 and ESC at once start the
+  // puzzle maker, which takes the ESC and hands back to the launcher.
+  auto starts = [&] {
+    std::string trace = slurp(t.dir() / "trace");
+    int n = 0;
+    for (std::size_t at = 0; (at = trace.find("start pid", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  ASSERT_EQ(starts(), 3);
+  t.bytes("31 1b");
+  EXPECT_TRUE(t.waitFor([&](const auto& s) { return starts() == 5 && optionScreenShown(s); })) << t.dump();
+
   t.bytes("58");  // X
   ASSERT_TRUE(t.waitForText("exit=0")) << t.dump();
   auto s = t.screen();
