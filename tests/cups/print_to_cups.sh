@@ -32,6 +32,8 @@ done
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "the cups-pdf backend is not installed"
 [ "$(id -u)" = 0 ] || skip "needs root to add a queue and read the spooled job"
 [ -x "$VONK" ] || { echo "FAIL: no program at $VONK"; exit 1; }
+VONK=$(realpath "$VONK")
+SAMPLES=$(realpath "$SAMPLES")
 
 QUEUE=vonk-test-$$
 SOCKET=vonk-cups-$$
@@ -43,12 +45,20 @@ PDFS=()
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
+# cups-pdf writes into the job owner's PDF folder, or ANONYMOUS.
+new_pdfs() {
+  find "$HOME/PDF" "$(getent passwd "$(id -un)" | cut -d: -f6)/PDF" /var/spool/cups-pdf/ANONYMOUS \
+    -maxdepth 1 -name '*.pdf' -newer "$MARK" 2>/dev/null | sort -u
+}
+
 cleanup() {
   tmx kill-server >/dev/null 2>&1
   if [ -n "$QUEUE_ADDED" ]; then
     cancel -a "$QUEUE" >/dev/null 2>&1
     lpadmin -x "$QUEUE" >/dev/null 2>&1
   fi
+  # The PDFs of this run: those seen, and any that came in late.
+  [ -e "$MARK" ] && mapfile -t -O "${#PDFS[@]}" PDFS < <(new_pdfs)
   for pdf in "${PDFS[@]}"; do rm -f -- "$pdf"; done
   if [ -n "$STARTED_CUPSD" ]; then
     kill "$STARTED_CUPSD" 2>/dev/null
@@ -160,11 +170,6 @@ $(cat "$DATA/diff")"
 [ "$(sed -n 13,34p "$DATA/page" | awk 'length($0) != 80' | wc -l)" -eq 0 ] || fail "a screen row is not 80 characters"
 [ -z "$(sed -n '1,6p;8,12p;35,39p' "$DATA/page" | tr -d '\n')" ] || fail "text where empty lines belong"
 
-# cups-pdf writes into the job owner's PDF folder, or ANONYMOUS.
-new_pdfs() {
-  find "$HOME/PDF" "$(getent passwd "$(id -un)" | cut -d: -f6)/PDF" /var/spool/cups-pdf/ANONYMOUS \
-    -maxdepth 1 -name '*.pdf' -newer "$MARK" 2>/dev/null | sort -u
-}
 have_pdf() { [ -n "$(new_pdfs)" ]; }
 wait_until 30 "PDF from cups-pdf" have_pdf
 mapfile -t PDFS < <(new_pdfs)
@@ -186,7 +191,6 @@ JOB=$(spooled)
 [ -r "$JOB" ] || fail "CUPS kept no data of the second job"
 [ "$(od -An -c "$JOB" | tr -s ' \n' ' ')" = " \r \n \r \n \r \n \r \n " ] ||
   fail "the stopped job is not the first 4 empty lines: $(od -c "$JOB" | head -3)"
-mapfile -t PDFS < <(new_pdfs)
 
 echo "PASSED: job of 66 lines, ${pages}-page PDF; the stopped run sent 4 lines"
 exit 0
