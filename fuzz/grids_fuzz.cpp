@@ -1,36 +1,17 @@
 // The grid-file reader on any bytes: only positions 34 to 79 of lines 4 to
 // 25 count, every cell becomes open or blocked, and nothing overflows.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "console/headless.h"
 #include "grids/grids.h"
 #include "startup/module.h"
 
-namespace {
-
-std::string folder() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vonk-fuzz-XXXXXX";
-    char* d = ::mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d);
-  }();
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string dir = folder();
-  if (std::FILE* f = std::fopen((dir + "/IN.PUZ").c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  const std::string& dir = vonk::fuzz::folder();
+  vonk::fuzz::put("IN.PUZ", data, size);
   vonk::HeadlessMachine machine(dir + "/PRINTER.TXT");
   machine.files.setDrive('C', dir);
   vonk::Platform platform = machine.platform();

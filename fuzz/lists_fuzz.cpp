@@ -1,41 +1,18 @@
 // The list-file and directory readers on any bytes: whatever a hand-edited
 // file holds, nothing is stored outside the 30 word slots or the 152 names.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "console/headless.h"
 #include "lists/lists.h"
 #include "startup/module.h"
 
-namespace {
-
-std::string folder() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vonk-fuzz-XXXXXX";
-    char* d = ::mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d);
-  }();
-  return dir;
-}
-
-void put(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string dir = folder();
-  put(dir + "/DIRECTRI.TXT", data, size);
-  put(dir + "/LIST.WHL", data, size);
+  const std::string& dir = vonk::fuzz::folder();
+  vonk::fuzz::put("DIRECTRI.TXT", data, size);
+  vonk::fuzz::put("LIST.WHL", data, size);
   vonk::HeadlessMachine machine(dir + "/PRINTER.TXT");
   machine.files.setDrive('C', dir);
   vonk::Platform platform = machine.platform();

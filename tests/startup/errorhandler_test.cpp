@@ -28,6 +28,22 @@ struct ErrorHandler : ::testing::Test {
       m.con.waitKey();
     });
   }
+  // The same with a letter in both grid layers, and no retry that works.
+  test::RunResult openMissingWithAGrid() {
+    return test::runUntilIdle([&] {
+      Module m(platform);
+      startModule(m);
+      m.grid.letterGrid[1][2] = 'A';
+      m.grid.solutionGrid[1][2] = 'A';
+      try {
+        m.files.openRead("LATE.TXT");
+      } catch (const GiveUp& g) {
+        gaveUp = g.number;
+        gridCleared = m.grid.letterGrid[1][2] == 0 && m.grid.solutionGrid[1][2] == 0;
+      }
+      m.con.waitKey();
+    });
+  }
   test::Machine t;
   Platform platform = t.m.platform(encodeHandover(test::launcherBlock(1)));
   std::string opened;
@@ -84,19 +100,7 @@ TEST_F(ErrorHandler, ASecondErrorShowsNoHintAndGivesUp) {
 TEST_F(ErrorHandler, GiveUpClearsTheGridAndReturnsToTheMainScreen) {
   t.keys().press(key::kEnter);
   t.keys().press(key::kEnter);
-  test::runUntilIdle([&] {
-    Module m(platform);
-    startModule(m);
-    m.grid.letterGrid[1][2] = 'A';
-    m.grid.solutionGrid[1][2] = 'A';
-    try {
-      m.files.openRead("LATE.TXT");
-    } catch (const GiveUp& g) {
-      gaveUp = g.number;
-      gridCleared = m.grid.letterGrid[1][2] == 0 && m.grid.solutionGrid[1][2] == 0;
-    }
-    m.con.waitKey();
-  });
+  openMissingWithAGrid();
   EXPECT_EQ(gaveUp, 53);
   EXPECT_TRUE(gridCleared);
   EXPECT_EQ(t.screen().visiblePage(), 0);
