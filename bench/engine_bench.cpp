@@ -2,6 +2,15 @@
 // and the reduced grid, for an easy and a dense list in 2, 4 and 8
 // directions; and scrambling a list entry. A counting operator new reports
 // the allocations made inside hideWord and fillGrid (always 0).
+//
+// What one iteration is: a fresh seed, an empty box grid, the first 30 words
+// (15 on the reduced grid) each with the effort counter set to 0, then
+// fillGrid. A word that gives up after its whole effort bound (101 passes) is
+// left out and the next one follows, as when the user answers N at the
+// difficulty prompt; K (keep trying) is never answered, so a failing word
+// costs one effort bound, never more. Not measured: reading the list file,
+// the word list beside the grid and the prompt itself. placed_pct is the
+// share of words placed at the first attempt.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

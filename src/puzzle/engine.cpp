@@ -35,18 +35,6 @@ constexpr Direction kDirections[9] = {
 
 std::int16_t codeOf(char ch) { return static_cast<std::int16_t>(static_cast<unsigned char>(ch)); }
 
-// The start cell as edge handling leaves it; false when the column is
-// rejected. The bottom edge never rejects: it moves the start row up.
-bool applyEdges(const Direction& d, int length, const PuzzleGrid& g, int& r, int c) {
-  if (d.columnStep > 0 && c + 2 * length > g.gridLastColumn + 2) return false;
-  if (d.columnStep < 0 && c - 2 * length < -1) return false;
-  if (d.rowStep > 0 && r + length > g.gridRows + 1) {
-    r -= length;
-    if (r < 1) r = 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 int randomRow(Module& m) { return m.p.rng.below(m.grid.gridRows) + 1; }
@@ -61,6 +49,129 @@ void removeSpaces(Module& m) {
   w.resize(out);
 }
 
+namespace {
+
+// Longer than the grid is wide or deep: a walk that passes the edge tests
+// never has more cells than this.
+constexpr int kMaxWalk = 24;
+static_assert(kMaxWalk > kGridRows && kMaxWalk > kGridColumns / 2);
+
+// floor(random() * n), as Random::below gives it, from the generator's state
+// alone: random() is state / 2^24 exactly (24 bits fit a float), and the
+// product with a small n is exact in double, so the floor is the top bits of
+// state * n. The same draw, without the float round trip.
+inline int drawBelow(Random& rng, int n) {
+  rng.random();
+  return static_cast<int>((static_cast<std::uint64_t>(rng.state()) * static_cast<std::uint32_t>(n)) >> 24);
+}
+
+// Where a word fits: its direction and start cell after edge handling.
+struct Placement {
+  const Direction* direction;
+  int row, column;
+};
+
+// The tries of one pass in a direction with these steps: the row, then the
+// column of a start cell, twenty times; the twentieth draw is not tested.
+// True with the start cell in r, c at the first fit.
+//
+// Nearly every try is rejected, and where it is rejected is a matter of
+// chance that the processor cannot guess: so the edge tests and the first
+// two cells of the walk are worked out without branching on them and only
+// their sum decides; the rest of the walk stops at its first rejection. A try
+// whose start column the edge test rejects reads from a column that is always
+// inside the grid instead, and is rejected all the same. The decisions are
+// exactly those of testing cell by cell.
+template <int RowStep, int ColumnStep>
+bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, int length, int& r,
+                int& c) {
+  const int rows = g.gridRows;
+  const int columnCount = g.gridLastColumn / 2;
+  // The edge tests as bounds on the drawn start cell: a walk to the right is
+  // rejected when its last column would pass gridLastColumn (c + 2L >
+  // gridLastColumn + 2), one to the left when it would pass column 1
+  // (c - 2L < -1); a walk that runs down is moved up when its last row would
+  // pass gridRows (r + L > gridRows + 1), to r - L or else row 1.
+  const int lastStartRight = g.gridLastColumn + 2 - 2 * length;
+  const int firstStartLeft = 2 * length - 1;
+  const int lastUnmovedRow = rows + 1 - length;
+  // Whether any start cell can hold the word in this direction: a walk to
+  // either side needs 2L <= gridLastColumn, one that runs down needs
+  // L <= gridRows (then the moved start row always leaves room below it).
+  // A hand-edited word longer than that is drawn for and never tested.
+  const bool possible = (ColumnStep == 0 || 2 * length <= g.gridLastColumn) &&
+                        (RowStep == 0 || length <= rows);
+  const int safeColumn = ColumnStep > 0 ? 2 : 2 * length;
+  for (int tries = 1;; ++tries) {
+    r = drawBelow(rng, rows) + 1;
+    c = 2 * (drawBelow(rng, columnCount) + 1);
+    if (tries == 20) return false;
+    if (!possible) continue;
+    bool inside = true;
+    if constexpr (ColumnStep > 0) inside = c <= lastStartRight;
+    if constexpr (ColumnStep < 0) inside = c >= firstStartLeft;
+    if constexpr (RowStep > 0) {
+      int moved = r - length < 1 ? 1 : r - length;
+      int movesUp = -static_cast<int>(r > lastUnmovedRow);  // all bits set or none
+      r = (moved & movesUp) | (r & ~movesUp);
+    }
+    int walkColumn = c;
+    if constexpr (ColumnStep != 0) {
+      int keep = -static_cast<int>(inside);  // all bits set or none
+      walkColumn = (c & keep) | (safeColumn & ~keep);
+    }
+    int cell = g.letterGrid[r][walkColumn];
+    int same = cell == letters[0];
+    int rejected = static_cast<int>(!inside) | ((same ^ 1) & (cell != kEmptyCell) & (cell != kOpenCell));
+    int coincidences = same;
+    if (length > 1) {
+      cell = g.letterGrid[r + RowStep][walkColumn + ColumnStep];
+      same = cell == letters[1];
+      rejected |= (same ^ 1) & (cell != kEmptyCell) & (cell != kOpenCell);
+      coincidences += same;
+    }
+    if (rejected) continue;
+    bool fits = true;
+    for (int j = 2; j < length; ++j) {
+      cell = g.letterGrid[r + RowStep * j][c + ColumnStep * j];
+      if (cell == letters[j]) {
+        if (++coincidences == 3) {
+          fits = false;
+          break;
+        }
+      } else if (cell != kEmptyCell && cell != kOpenCell) {
+        fits = false;
+        break;
+      }
+    }
+    if (fits) return true;
+  }
+}
+
+// Passes until a fit, adding 2 to the effort counter after every pass that
+// found none; false when a pass would start with the counter above 200.
+bool findPlace(Random& rng, HidingRun& run, const PuzzleGrid& g, const std::int16_t* forward,
+               const std::int16_t* backward, int length, int directionCount, Placement& found) {
+  for (;;) {
+    const Direction& d = kDirections[drawBelow(rng, directionCount) + 1];
+    if (run.placementDifficulty > 200) return false;
+    const std::int16_t* letters = d.backwards ? backward : forward;
+    int r = 0, c = 0;
+    bool fit;
+    if (d.rowStep == 0) fit = searchPass<0, 2>(rng, g, letters, length, r, c);
+    else if (d.columnStep == 0) fit = searchPass<1, 0>(rng, g, letters, length, r, c);
+    else if (d.columnStep > 0) fit = searchPass<1, 2>(rng, g, letters, length, r, c);
+    else fit = searchPass<1, -2>(rng, g, letters, length, r, c);
+    if (fit) {
+      found = {&d, r, c};
+      return true;
+    }
+    run.placementDifficulty += 2;
+  }
+}
+
+}  // namespace
+
 void hideWord(Module& m) {
   HidingRun& run = m.run;
   PuzzleGrid& g = m.grid;
@@ -74,49 +185,35 @@ void hideWord(Module& m) {
   int directionCount = m.settings.directionCount;
   if (directionCount < 1 || directionCount > 8) directionCount = 8;
 
-  for (;;) {
-    int tries = 0;
-    const Direction& d = kDirections[m.p.rng.below(directionCount) + 1];
-    if (run.placementDifficulty > 200) return;
-    for (;;) {
-      int coincidences = 0;
-      int r = randomRow(m);
-      int c = randomColumn(m);
-      ++tries;
-      if (tries == 20) {
-        run.placementDifficulty += 2;
-        break;
-      }
-      if (!applyEdges(d, length, g, r, c)) continue;
-      // A word longer than the grid is deep (only a hand-edited list holds
-      // one) would run below the last row even from row 1: it cannot fit.
-      if (r + d.rowStep * (length - 1) > g.gridRows) continue;
+  // The letters in the order each kind of walk meets them. A word longer
+  // than kMaxWalk never passes the edge tests, so its letters are not needed.
+  std::int16_t forward[kMaxWalk];
+  std::int16_t backward[kMaxWalk];
+  const int walk = length < kMaxWalk ? length : kMaxWalk;
+  for (int j = 0; j < walk; ++j) {
+    forward[j] = codeOf(word[j]);
+    backward[j] = codeOf(word[length - 1 - j]);
+  }
 
-      bool fits = true;
-      for (int j = 0; j < length && fits; ++j) {
-        std::int16_t letter = codeOf(word[d.backwards ? length - 1 - j : j]);
-        std::int16_t cell = g.letterGrid[r + d.rowStep * j][c + d.columnStep * j];
-        if (cell == letter) {
-          if (++coincidences == 3) fits = false;
-        } else if (cell != kEmptyCell && cell != kOpenCell) {
-          fits = false;
-        }
-      }
-      if (!fits) continue;
+  // The search works on a copy of the generator, stored back after it, so
+  // that the state can stay in a register through the tries.
+  Random rng = m.p.rng;
+  Placement at{};
+  bool placed = findPlace(rng, run, g, forward, backward, length, directionCount, at);
+  m.p.rng = rng;
+  if (!placed) return;
 
-      for (int j = 0; j < length; ++j) {
-        char ch = word[d.backwards ? length - 1 - j : j];
-        int row = r + d.rowStep * j;
-        int column = c + d.columnStep * j;
-        g.letterGrid[row][column] = codeOf(ch);
-        if (run.showWhileHiding == 1) {
-          m.con.setColor(m.block.screenForeground, m.block.screenBackground);
-          m.con.moveCursor(row, column + 33);
-          m.con.writeText(std::string_view(&ch, 1));
-          m.con.setColor(7, 0);
-        }
-      }
-      return;
+  const Direction& d = *at.direction;
+  for (int j = 0; j < length; ++j) {
+    char ch = word[d.backwards ? length - 1 - j : j];
+    int row = at.row + d.rowStep * j;
+    int column = at.column + d.columnStep * j;
+    g.letterGrid[row][column] = codeOf(ch);
+    if (run.showWhileHiding == 1) {
+      m.con.setColor(m.block.screenForeground, m.block.screenBackground);
+      m.con.moveCursor(row, column + 33);
+      m.con.writeText(std::string_view(&ch, 1));
+      m.con.setColor(7, 0);
     }
   }
 }
