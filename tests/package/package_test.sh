@@ -1,0 +1,162 @@
+#!/bin/bash
+# The Debian package as a user gets it: CPack makes it from the build
+# folder, dpkg-deb unpacks it into a temporary root (nothing is installed on
+# the system), and the installed launcher runs in a real terminal (tmux on a
+# private socket, 80 x 25) up to the installed puzzle maker and out again.
+#
+#   package_test.sh CPACK CPACK_CONFIG SAMPLES_FOLDER VERSION
+#
+# Checks the files the package holds (and that it holds no others), its
+# control fields, the command-line answers of the installed launcher, and
+# that the launcher finds the puzzle maker in libexec/vonk beside its bin
+# folder. Exits 77 (skipped) when cpack, dpkg-deb or tmux is missing. Every
+# wait has a deadline; the terminal session and the temporary files are
+# removed however the test ends.
+set -u
+export LC_ALL=C.UTF-8
+
+SKIP=77
+usage="usage: package_test.sh CPACK CPACK_CONFIG SAMPLES_FOLDER VERSION"
+CPACK=${1:?$usage}
+CONFIG=${2:?$usage}
+SAMPLES=${3:?$usage}
+VERSION=${4:?$usage}
+
+skip() { echo "SKIPPED: $*"; exit $SKIP; }
+[ -x "$CPACK" ] || command -v "$CPACK" >/dev/null 2>&1 || skip "cpack is not installed"
+for tool in dpkg-deb tmux; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+[ -r "$CONFIG" ] || { echo "FAIL: no CPack configuration at $CONFIG"; exit 1; }
+
+WORK=$(mktemp -d /tmp/vonk-package-XXXXXX)
+ROOT=$WORK/root
+DATA=$WORK/data
+SOCKET=vonk-package-$$
+
+tmx() { env -u TMUX tmux -L "$SOCKET" -f /dev/null "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1
+  rm -rf -- "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+screen() { tmx capture-pane -p -t vonk 2>/dev/null; }
+fail() {
+  echo "FAIL: $*"
+  if tmx has-session -t vonk 2>/dev/null; then
+    echo "---- the terminal ----"
+    screen
+    echo "----------------------"
+  fi
+  exit 1
+}
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < end)) || fail "no $what within $limit s"
+    sleep 0.05
+  done
+}
+has() { screen | grep -qF -- "$1"; }
+lacks() { ! has "$1"; }
+row_has() { screen | sed -n "${1}p" | grep -qF -- "$2"; }
+keys() { tmx send-keys -t vonk "$@"; }
+
+# ---- the package ----
+
+"$CPACK" -G DEB --config "$CONFIG" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 ||
+  fail "cpack failed:
+$(cat "$WORK/cpack.log")"
+shopt -s nullglob
+debs=("$WORK"/pkg/*.deb)
+shopt -u nullglob
+[ "${#debs[@]}" -eq 1 ] || fail "cpack made ${#debs[@]} .deb files, not one"
+DEB=${debs[0]}
+
+dpkg-deb -I "$DEB" >"$WORK/info" 2>&1 || fail "dpkg-deb cannot read $DEB:
+$(cat "$WORK/info")"
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = vonk ] || fail "package name '$(field Package)', not vonk"
+[ "$(field Version)" = "$VERSION" ] || fail "version '$(field Version)', not $VERSION"
+if command -v dpkg >/dev/null 2>&1; then
+  arch=$(dpkg --print-architecture)
+  [ "$(field Architecture)" = "$arch" ] || fail "architecture '$(field Architecture)', not $arch"
+fi
+depends=$(field Depends)
+# The package names of the Depends field, without versions.
+depend_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
+for lib in libc6 libstdc++6; do
+  grep -qxF "$lib" <<<"$depend_names" || fail "Depends '$depends' lacks $lib"
+done
+[ -n "$(field Maintainer)" ] || fail "no Maintainer field"
+[ -n "$(field Description)" ] || fail "no Description field"
+
+# Exactly these files, no test programs, libraries or build leftovers.
+expected=(usr/bin/vonk usr/libexec/vonk/module usr/share/man/man1/vonk.1)
+for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
+dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
+actual=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$actual" = "$wanted" ] || fail "the package holds other files than expected:
+$(diff <(echo "$wanted") <(echo "$actual"))"
+
+[ -x "$ROOT/usr/bin/vonk" ] || fail "usr/bin/vonk is not executable"
+[ -x "$ROOT/usr/libexec/vonk/module" ] || fail "usr/libexec/vonk/module is not executable"
+[ ! -e "$ROOT/usr/bin/module" ] || fail "a bare module on PATH"
+head -c 4096 "$ROOT/usr/share/man/man1/vonk.1" | grep -q '^\.TH' || fail "vonk.1 is not a man page"
+ls "$ROOT"/usr/share/vonk/samples/*.WHL >/dev/null 2>&1 || fail "no sample word lists"
+[ -f "$ROOT/usr/share/vonk/samples/DIRECTRI.TXT" ] || fail "no sample list directory"
+for f in "$SAMPLES"/*; do
+  cmp -s "$f" "$ROOT/usr/share/vonk/samples/$(basename "$f")" || fail "$(basename "$f") differs from the source"
+done
+
+# ---- the command line of the installed launcher ----
+
+VONK=$ROOT/usr/bin/vonk
+out=$("$VONK" --help 2>&1)
+[ $? -eq 0 ] || fail "vonk --help did not exit 0"
+grep -q "^Usage: " <<<"$out" || fail "vonk --help shows no usage: $out"
+out=$("$VONK" --version 2>&1)
+[ $? -eq 0 ] || fail "vonk --version did not exit 0"
+[ "$out" = "vonk $VERSION" ] || fail "vonk --version says '$out', not 'vonk $VERSION'"
+"$VONK" --frobnicate >/dev/null 2>&1
+status=$?
+[ $status -eq 2 ] || fail "an unknown argument exits $status, not 2"
+
+# ---- the installed programs in a terminal ----
+
+mkdir -p "$DATA"
+cp "$ROOT"/usr/share/vonk/samples/* "$DATA"/ || fail "cannot copy the installed samples"
+# The launcher starts only when the pane is 80 x 25 with no status line.
+# The shell stays after it, so that its farewell stays on the screen.
+tmx new-session -d -x 80 -y 25 -s vonk \
+  "cd '$DATA' && while [ ! -e .go ]; do sleep 0.02; done; TERM=xterm-256color '$VONK'; echo \$? >'$WORK/status'; exec sleep 300" ||
+  fail "cannot start tmux"
+tmx set-option -g status off >/dev/null
+pane_is_80x25() { [ "$(tmx display -p -t vonk '#{pane_width}x#{pane_height}')" = 80x25 ]; }
+wait_until 10 "80 x 25 pane" pane_is_80x25
+touch "$DATA/.go"
+
+wait_until 10 "monitor question" row_has 24 "Type C for COLOR monitor"
+keys C
+# Three seconds of the splash, then the option screen.
+wait_until 15 "option screen" row_has 5 "OPTION SCREEN"
+keys 1
+# Only the puzzle maker draws this: the launcher found libexec/vonk/module.
+wait_until 10 "status screen of the installed puzzle maker" row_has 1 "VONK STATUS SCREEN"
+keys Escape
+wait_until 10 "option screen after the puzzle maker" row_has 5 "OPTION SCREEN"
+lacks "VONK STATUS SCREEN" || fail "the status screen is still shown"
+keys X
+wait_until 10 "farewell" row_has 1 "Thank you for using VONK."
+launcher_ended() { [ -s "$WORK/status" ]; }
+wait_until 10 "the launcher's end" launcher_ended
+[ "$(cat "$WORK/status")" = 0 ] || fail "the launcher exited $(cat "$WORK/status")"
+
+echo "PASSED: $(basename "$DEB") with ${#expected[@]} files; the installed launcher ran the installed puzzle maker"
+exit 0
