@@ -13,6 +13,7 @@ namespace vonk {
 namespace {
 
 constexpr std::string_view kBlanks15 = "               ";
+constexpr int kLastPreviewRow = 21;
 
 bool reducedSize(const Module& m) { return m.settings.gridSize == "Reduced"; }
 
@@ -51,11 +52,19 @@ Step preview(Module& m) {
   c.writeText(name);
   c.writeLine(":");
   c.setColor(7, 0);
+  // A hand-edited file may hold longer items, or more of them, than the list
+  // editor writes. Each item is cut where its column ends (at the second
+  // column, or at the screen's edge), and the preview ends at row 21, above
+  // the grid-type question: so no item wraps onto the others or into the
+  // question, and the screen never scrolls. The items cut off there are
+  // past the 30th, which no puzzle hides.
   for (int k = 1; !m.files.atEnd(); ++k) {
+    const bool firstColumn = k <= 15;
+    const int row = firstColumn ? 4 + k : k - 11;
+    if (row > kLastPreviewRow) break;
     std::string item = m.files.readItem();
-    if (k <= 15) c.moveCursor(4 + k, 23);
-    else c.moveCursor(k - 11, 45);
-    c.writeLine(item);
+    c.moveCursor(row, firstColumn ? 23 : 45);
+    c.writeLine(std::string_view(item).substr(0, firstColumn ? 22 : 36));
   }
   m.files.closeAll();
   if (m.run.gridFileState == 1) {

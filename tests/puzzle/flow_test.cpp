@@ -404,6 +404,76 @@ TEST(MakePuzzle, DeletedListFileGoesToTheErrorHandler) {
   }
 }
 
+// A hand-edited list file: 40 items, two of 255 letters, one with a NUL byte
+// and bytes above 127. Each item stays in its own column, nothing passes row
+// 21, and the screen never scrolls; the puzzle is made from the first 30.
+TEST(MakePuzzle, PreviewOfAnOddListFileStaysInItsColumns) {
+  std::vector<std::string> items = numbered("W", 30);
+  items[0] = std::string(255, 'L');
+  items[1] = std::string("N\0\xE9\xFFX", 5);
+  items[15] = std::string(255, 'R');
+  for (int k = 31; k <= 40; ++k) items.push_back("X" + std::to_string(k));
+  for (bool hide : {false, true}) {
+    Flow f;
+    f.list("ODD", listFile(items, items.size()));
+    f.keys().press(key::kF3);
+    f.keys().press(key::kEnter);
+    if (hide) f.keys().type("1NN");  // the two long items never fit
+    f.run();
+    if (!hide) {
+      EXPECT_EQ(f.text(1, 31, 16), "WORD LIST - ODD:");  // not scrolled away
+      EXPECT_EQ(f.text(5, 1, 80), std::string(22, ' ') + std::string(22, 'L') + std::string(36, 'R'));
+      EXPECT_EQ(f.text(6, 1, 22), std::string(22, ' '));  // nothing wrapped
+      const int odd[] = {'N', 0, 0xE9, 0xFF, 'X', ' '};
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(f.t.cell(6, 23 + i).ch, odd[i]) << i;
+      EXPECT_EQ(f.text(6, 45, 4), "WQ  ");
+      EXPECT_EQ(f.text(19, 23, 3), "WO ");
+      EXPECT_EQ(f.text(19, 45, 4), "WAD ");
+      EXPECT_EQ(f.text(20, 45, 4), "X31 ");
+      EXPECT_EQ(f.text(21, 45, 4), "X32 ");
+      EXPECT_EQ(f.text(22, 37, 44), std::string(44, ' '));
+      EXPECT_EQ(f.text(24, 32, 49), std::string(49, ' '));
+      EXPECT_EQ(f.text(25, 20, 61), std::string(61, ' '));
+      EXPECT_EQ(f.text(22, 1, 36), "Type 1 for standard box shaped grid.");
+    } else {
+      EXPECT_EQ(f.m.run.wordsRead, 30);
+      EXPECT_EQ(f.m.run.skippedWords[0] + f.m.run.skippedWords[15], 2);
+      EXPECT_EQ(f.text(2, 13, 4), "ODD ");
+      EXPECT_EQ(f.text(23, 1, 80), kBar);
+      EXPECT_FALSE(findWord(f.screenGrid(), "WAD").empty());
+    }
+  }
+}
+
+// Fewer than 15 items and the second column of a reduced grid: the items to
+// be skipped run out, which the error handler reports (62, input past end);
+// the retry fails again and the handler gives up to the main screen with the
+// grid cleared. Nothing is hidden from a half that the file does not hold.
+TEST(MakePuzzle, SecondColumnOfAShortFileIsAReportedError) {
+  for (int stage = 0; stage < 3; ++stage) {
+    Flow f;
+    f.list("SHORT", listFile(numbered("W", 10), 10));
+    f.settings("R", "x", "x");
+    f.keys().press(key::kF3);
+    f.keys().press(key::kEnter);
+    f.keys().press("1");
+    f.keys().press("2");
+    for (int i = 0; i < stage; ++i) f.keys().press(key::kEnter);
+    f.run();
+    if (stage < 2) {
+      EXPECT_EQ(f.t.screen().visiblePage(), 2);
+      EXPECT_EQ(f.text(12, 34, 9), "ERROR -> ");
+      if (stage == 0) {
+        EXPECT_EQ(f.text(12, 43, 3), "62 ");
+      }
+    } else {
+      EXPECT_EQ(f.t.screen().visiblePage(), 0);
+      EXPECT_EQ(f.text(1, 31, 18), "VONK STATUS SCREEN");
+      EXPECT_EQ(usedCells(f.m.grid.letterGrid) + usedCells(f.m.grid.solutionGrid), 0);
+    }
+  }
+}
+
 TEST(MakePuzzle, EmptyDirectoryReturnsToTheMainMenu) {
   Flow f;
   f.t.dir.write("DIRECTRI.TXT", "");
