@@ -37,7 +37,8 @@ std::string takeEnvironment(const char* name) {
 
 class TerminalRunner : public ProgramRunner {
  public:
-  TerminalRunner(Tty& tty, Console& console) : tty_(tty), console_(console) {}
+  TerminalRunner(Tty& tty, Console& console, const DisplayOptions& display)
+      : tty_(tty), console_(console), display_(display) {}
 
   [[noreturn]] void startProgram(const std::string& name, const std::string& block) override {
     const std::vector<std::string> paths = programCandidates(ownExecutableFolder(), name);
@@ -77,7 +78,12 @@ class TerminalRunner : public ProgramRunner {
         row.push_back(static_cast<char>(ch == 0 ? ' ' : ch));
       }
       row.erase(row.find_last_not_of(' ') + 1);
-      text += cp437ToUtf8(row);
+      if (display_.ascii) {
+        for (char& ch : row) ch = asciiStandIn(static_cast<unsigned char>(ch));
+        text += row;
+      } else {
+        text += cp437ToUtf8(row);
+      }
       text += '\n';
     }
     tty_.restore();
@@ -89,6 +95,7 @@ class TerminalRunner : public ProgramRunner {
  private:
   Tty& tty_;
   Console& console_;
+  DisplayOptions display_;
 };
 
 }  // namespace
@@ -107,9 +114,10 @@ int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
     std::fprintf(stderr, "vonk: cannot set the terminal up: %s\n", std::strerror(errno));
     return 1;
   }
-  RealTerminal terminal(tty, escDelayFromEnvironment(), trace);
+  const DisplayOptions display = displayFromEnvironment();
+  RealTerminal terminal(tty, escDelayFromEnvironment(), trace, display);
   Console console(terminal);
-  TerminalRunner runner(tty, console);
+  TerminalRunner runner(tty, console, display);
   try {
     DosFiles files;
     Printer printer;

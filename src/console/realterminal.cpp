@@ -1,8 +1,11 @@
 #include "console/realterminal.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -27,6 +30,44 @@ int escDelayFromEnvironment() {
     n = n * 10 + (*p - '0');
   }
   return n <= 1000 ? n : KeyDecoder::kDefaultEscDelay;
+}
+
+bool codesetWantsAscii(std::string_view codeset) {
+  std::string cs;
+  for (char c : codeset)
+    if (std::isalnum(static_cast<unsigned char>(c))) cs.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return !cs.empty() && cs != "UTF8" && cs != "ANSIX341968" && cs != "ASCII" && cs != "USASCII";
+}
+
+namespace {
+
+// The character set of the user's locale, asked without leaving the
+// locale changed: the programs compare and upper-case bytes of code page
+// 437, which must not follow the rules of another character set.
+std::string localeCodeset() {
+  std::string before = std::setlocale(LC_CTYPE, nullptr);
+  std::string codeset;
+  if (std::setlocale(LC_CTYPE, "")) codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, before.c_str());
+  return codeset;
+}
+
+std::string lowerEnvironment(const char* name) {
+  std::string v;
+  if (const char* p = std::getenv(name))
+    for (const char* q = p; *q; ++q) v.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*q))));
+  return v;
+}
+
+}  // namespace
+
+DisplayOptions displayFromEnvironment() {
+  DisplayOptions d;
+  const std::string charset = lowerEnvironment("VONK_CHARSET");
+  if (charset == "ascii") d.ascii = true;
+  else if (charset != "utf-8" && charset != "utf8") d.ascii = codesetWantsAscii(localeCodeset());
+  d.eightColours = lowerEnvironment("VONK_COLORS") == "8";
+  return d;
 }
 
 Trace::Trace(const char* path) {
@@ -72,11 +113,14 @@ void Trace::note(const char* text) {
   std::fflush(file_);
 }
 
-RealTerminal::RealTerminal(Tty& tty, int escDelayMs, Trace& trace)
+RealTerminal::RealTerminal(Tty& tty, int escDelayMs, Trace& trace, const DisplayOptions& display)
     : tty_(tty), trace_(trace), decoder_(escDelayMs) {
   const char* term = std::getenv("TERM");
   renderer_.setLinuxConsole(term && std::strncmp(term, "linux", 5) == 0);
+  renderer_.setOptions(display);
 }
+
+bool RealTerminal::inputWaiting() const { return !keys_.empty() || tty_.inputWaiting(); }
 
 void RealTerminal::checkSize() {
   sizeKnown_ = true;
@@ -137,11 +181,18 @@ void RealTerminal::present(TextScreen& screen) {
   screen_ = &screen;
   bells_ += screen.takeBells();
   handleSignals();
-  // A loop that polls the keyboard during long work shows its progress at a
-  // bounded rate; a wait for a key always shows the screen first (readKey).
-  if (polling_ && monotonicMs() - lastFrame_ < kPollFrameMs) {
-    framePending_ = true;
-    return;
+  if (monotonicMs() - lastFrame_ < kPollFrameMs) {
+    // A loop that polls the keyboard during long work shows its progress at
+    // a bounded rate. While keys are already waiting (a paste, keys typed
+    // ahead), their echoes are shown together when the input runs dry or
+    // at that same rate. A bell or a new screen is shown at once. A wait
+    // for a key always shows the screen before it blocks (readKey).
+    const bool coalesce = bells_ == 0 && inputWaiting() &&
+                          renderer_.changedCells(screen.page(screen.visiblePage())) <= kColumns;
+    if (polling_ || coalesce) {
+      framePending_ = true;
+      return;
+    }
   }
   drawFrame();
 }
@@ -163,8 +214,8 @@ Key RealTerminal::readKey(bool wait) {
   };
   for (Key k;;) {
     handleSignals();
-    if (wait && framePending_) drawFrame();
     if (take(k)) return k;
+    if (wait && framePending_ && !tty_.inputWaiting()) drawFrame();
     // One byte at a time: what the program has not asked for yet stays in
     // the terminal's input queue, so that keys typed ahead also reach the
     // program started by a hand-over.

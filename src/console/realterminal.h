@@ -43,7 +43,7 @@ class RealTerminal : public Terminal {
   // A pollKey loop presents at most this often.
   static constexpr int kPollFrameMs = 30;
 
-  RealTerminal(Tty& tty, int escDelayMs, Trace& trace);
+  RealTerminal(Tty& tty, int escDelayMs, Trace& trace, const DisplayOptions& display = {});
   void present(TextScreen& screen) override;
   Key readKey(bool wait) override;
 
@@ -51,6 +51,7 @@ class RealTerminal : public Terminal {
   void handleSignals();
   void checkSize();
   void drawFrame();
+  bool inputWaiting() const;
   [[noreturn]] void terminalGone();
 
   Tty& tty_;
@@ -73,5 +74,15 @@ std::int64_t monotonicMs();
 
 // VONK_ESCDELAY in milliseconds (0 to 1000), else the default.
 int escDelayFromEnvironment();
+
+// VONK_CHARSET ("auto", "utf-8" or "ascii") and VONK_COLORS ("16" or "8"),
+// read once at start. Auto is UTF-8 except under a locale whose character
+// set is neither UTF-8 nor plain ASCII (ISO-8859-1, KOI8-R, ...): there the
+// terminal shows that character set, and UTF-8 would come out as rubbish.
+DisplayOptions displayFromEnvironment();
+// For auto: the character set that nl_langinfo(CODESET) names asks for
+// ASCII stand-ins. The C locale's "ANSI_X3.4-1968" does not, since a
+// modern terminal under LANG=C still shows UTF-8.
+bool codesetWantsAscii(std::string_view codeset);
 
 }  // namespace vonk

@@ -23,7 +23,81 @@ int digits(int n) { return n >= 10 ? 2 : 1; }
 
 constexpr int kMaxBells = 8;  // more in one frame would only sound as one long noise
 
+constexpr char standIn(int code) {
+  if (code >= 32 && code <= 126) return static_cast<char>(code);
+  switch (code) {
+    case 0: case 255: return ' ';
+    case 7: return '*';                    // bullet
+    case 16: case 26: return '>';          // triangle and arrow to the right
+    case 17: case 27: return '<';
+    case 24: case 30: return '^';
+    case 25: case 31: return 'v';
+    case 18: return '|';                   // arrow up and down
+    case 29: return '-';                   // arrow left and right
+    case 173: return '!';
+    case 174: return '<';
+    case 175: return '>';
+    case 179: case 186: return '|';        // single and double vertical lines
+    case 196: case 205: return '-';        // single and double horizontal lines
+    case 176: case 177: case 178:          // shades
+    case 219: case 220: case 221: case 222: case 223: case 254:  // blocks
+      return '#';
+    case 249: case 250: return '.';        // middle dots
+    default: break;
+  }
+  if (code >= 180 && code <= 218) return '+';  // corners, tees and crossings
+  // The accented letters, as their plain letters.
+  constexpr const char* kLetters128 = "CueaaaaceeeiiiAAEaAooouuyOU";  // 128..154
+  constexpr const char* kLetters160 = "aiounN";                        // 160..165
+  if (code >= 128 && code <= 154) return kLetters128[code - 128];
+  if (code >= 160 && code <= 165) return kLetters160[code - 160];
+  return '?';
+}
+
+struct AsciiTable {
+  char glyphs[256][2];
+};
+
+constexpr AsciiTable makeAsciiTable() {
+  AsciiTable t{};
+  for (int c = 0; c < 256; ++c) {
+    t.glyphs[c][0] = standIn(c);
+    t.glyphs[c][1] = '\0';
+  }
+  return t;
+}
+
+constexpr AsciiTable kAscii = makeAsciiTable();
+
 }  // namespace
+
+char asciiStandIn(int code) { return kAscii.glyphs[code & 255][0]; }
+
+const char* Renderer::glyph(std::uint8_t code) const {
+  return options_.ascii ? kAscii.glyphs[code] : kCp437[code];
+}
+
+Renderer::Pen Renderer::penOf(const Cell& cell) const {
+  Pen p;
+  p.fg = cell.fg & 15;
+  p.bg = cell.bg & 15;
+  p.blink = cell.fg >= 16 ? 1 : 0;
+  if (options_.eightColours) {
+    p.bold = p.fg >= 8 ? 1 : 0;
+    p.bg &= 7;
+  } else {
+    p.bold = 0;
+  }
+  return p;
+}
+
+int Renderer::changedCells(const Page& wanted) const {
+  if (!known_) return kRows * kColumns;
+  int n = 0;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) n += shown_[r][c] == wanted[r][c] ? 0 : 1;
+  return n;
+}
 
 CursorLook cursorLookOf(const TextScreen& screen) {
   CursorLook c;
@@ -45,12 +119,12 @@ void Renderer::moveTo(int row, int column, const Page& wanted, std::string& out)
     bool fits = true;
     for (int c = column_; c < column && fits; ++c) {
       const Cell& w = wanted[row - 1][c - 1];
-      fits = (w.fg & 15) == pen_.fg && w.bg == pen_.bg && (w.fg >= 16 ? 1 : 0) == pen_.blink;
-      bytes += std::strlen(kCp437[w.ch]);
+      fits = penOf(w) == pen_;
+      bytes += std::strlen(glyph(w.ch));
     }
     const std::size_t moveCost = 3 + static_cast<std::size_t>(digits(column - column_));
     if (fits && bytes <= moveCost) {
-      for (int c = column_; c < column; ++c) out += kCp437[wanted[row - 1][c - 1].ch];
+      for (int c = column_; c < column; ++c) out += glyph(wanted[row - 1][c - 1].ch);
       column_ = column;
       return;
     }
@@ -78,12 +152,12 @@ void Renderer::moveTo(int row, int column, const Page& wanted, std::string& out)
 }
 
 void Renderer::setPen(const Cell& cell, std::string& out) {
-  const int fg = cell.fg & 15;
-  const int bg = cell.bg & 15;
-  const int blink = cell.fg >= 16 ? 1 : 0;
-  if (fg == pen_.fg && bg == pen_.bg && blink == pen_.blink) return;
+  const Pen want = penOf(cell);
+  if (want == pen_) return;
   // SGR with only the parameters that changed: 30..37 / 90..97 foreground,
-  // 40..47 / 100..107 background (never bold for brightness), 5 / 25 blink.
+  // 40..47 / 100..107 background, 5 / 25 blink. Bold stands for brightness
+  // only on a terminal of eight colours: 1 / 22 there, with 30..37 and
+  // 40..47 alone.
   out += "\x1b[";
   bool first = true;
   auto param = [&](int n) {
@@ -91,11 +165,14 @@ void Renderer::setPen(const Cell& cell, std::string& out) {
     first = false;
     appendNumber(out, n);
   };
-  if (fg != pen_.fg) param((fg < 8 ? 30 : 90) + ansiFromCga(fg & 7));
-  if (bg != pen_.bg) param((bg < 8 ? 40 : 100) + ansiFromCga(bg & 7));
-  if (blink != pen_.blink) param(blink ? 5 : 25);
+  const bool eight = options_.eightColours;
+  if (want.bold != pen_.bold) param(want.bold ? 1 : 22);
+  if (want.fg != pen_.fg && (!eight || (want.fg & 7) != (pen_.fg & 7) || pen_.fg < 0))
+    param((want.fg < 8 || eight ? 30 : 90) + ansiFromCga(want.fg & 7));
+  if (want.bg != pen_.bg) param((want.bg < 8 ? 40 : 100) + ansiFromCga(want.bg & 7));
+  if (want.blink != pen_.blink) param(want.blink ? 5 : 25);
   out += 'm';
-  pen_ = Pen{fg, bg, blink};
+  pen_ = want;
 }
 
 void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, std::string& out) {
@@ -104,7 +181,7 @@ void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, s
     // SGR 0 drops whatever attributes the terminal had (bold, reverse, ...);
     // ED 2 clears it all, also outside the 80 x 25 the program uses.
     out += "\x1b[0m\x1b[2J";
-    pen_ = Pen{-1, -1, 0};
+    pen_ = Pen{-1, -1, 0, 0};
     row_ = 0;
     column_ = 0;
   }
@@ -115,7 +192,7 @@ void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, s
       if (!whole && s == w) continue;
       moveTo(r, c, wanted, out);
       setPen(w, out);
-      out += kCp437[w.ch];
+      out += glyph(w.ch);
       s = w;
       // With autowrap off the cursor stays in column 80; terminals do not
       // all agree on that, so the column counts as unknown there.

@@ -7,9 +7,12 @@
 // Every cell is drawn in explicit colours (never the default colours 39/49,
 // so a light terminal theme still shows white on blue), CGA colours map to
 // the 16 ANSI colours, blink is SGR 5, and glyphs are UTF-8 whatever the
-// locale. The terminal must have autowrap off (CSI ? 7 l), so that writing
-// row 25, column 80 does not scroll.
+// locale. Two fallbacks serve lesser terminals: ASCII stand-ins for every
+// glyph outside printable ASCII, and 8 colours (bright foregrounds as bold,
+// bright backgrounds as their base colour). The terminal must have autowrap
+// off (CSI ? 7 l), so that writing row 25, column 80 does not scroll.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "console/screen.h"
@@ -27,6 +30,18 @@ struct CursorLook {
 
 CursorLook cursorLookOf(const TextScreen& screen);
 
+// What the terminal can show.
+struct DisplayOptions {
+  bool ascii = false;         // printable ASCII only, no UTF-8
+  bool eightColours = false;  // SGR 30..37 / 40..47 and bold, no 90..107
+};
+
+// The printable ASCII character that stands in for a code page 437 code:
+// the code itself from 32 to 126; box lines as + - |, arrows as ^ v > <,
+// shades and blocks as #, accented letters as the plain letter, anything
+// else as ?. Code 0 and 255 are blanks.
+char asciiStandIn(int code);
+
 // ANSI colour index of a CGA colour 0..7: the red and blue bits swap.
 constexpr int ansiFromCga(int cga) { return ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2); }
 
@@ -39,6 +54,14 @@ class Renderer {
   // The Linux console shapes its cursor with CSI ? n c and would print the
   // "q" of DECSCUSR as a letter.
   void setLinuxConsole(bool on) { linuxConsole_ = on; }
+  // Takes effect with the next whole frame.
+  void setOptions(const DisplayOptions& options) {
+    options_ = options;
+    known_ = false;
+  }
+  // Cells of `wanted` that the terminal does not show yet (all of them
+  // when the next frame is whole).
+  int changedCells(const Page& wanted) const;
 
   // Appends the frame that shows `wanted` with the cursor and bells given.
   // Appends nothing when the terminal already shows all of it.
@@ -49,7 +72,11 @@ class Renderer {
     int fg = -1;  // 0..15, -1 unknown
     int bg = -1;
     int blink = -1;
+    int bold = -1;  // only with eight colours
+    friend bool operator==(const Pen&, const Pen&) = default;
   };
+  Pen penOf(const Cell& c) const;
+  const char* glyph(std::uint8_t code) const;
   void moveTo(int row, int column, const Page& wanted, std::string& out);
   void setPen(const Cell& c, std::string& out);
 
@@ -62,6 +89,7 @@ class Renderer {
   bool shapeKnown_ = false;
   bool shownBlock_ = false;  // the shape last sent, valid when shapeKnown_
   bool linuxConsole_ = false;
+  DisplayOptions options_;
 };
 
 }  // namespace vonk

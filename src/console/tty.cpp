@@ -317,6 +317,11 @@ bool Tty::wait(int timeoutMs, std::string& in, std::size_t maxBytes) {
   return true;
 }
 
+bool Tty::inputWaiting() const {
+  pollfd in{fd_, POLLIN, 0};
+  return ::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0;
+}
+
 bool Tty::writeAll(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t n = bytes.size();

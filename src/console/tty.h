@@ -55,6 +55,8 @@ class Tty {
   // and appends at most maxBytes of the bytes waiting to `in`. False when
   // the terminal is gone.
   bool wait(int timeoutMs, std::string& in, std::size_t maxBytes);
+  // Bytes wait to be read.
+  bool inputWaiting() const;
   // Writes all bytes with one write() unless the terminal takes only part
   // (then the rest follows); EINTR is retried. False when the terminal is
   // gone.

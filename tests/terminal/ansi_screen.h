@@ -1,7 +1,9 @@
 // A small terminal for the renderer's tests: it understands only what the
 // renderer may send (CUP, CHA, CUF, SGR colours and blink, ED 2, DECTCEM,
 // DECSCUSR, BEL, UTF-8 text) and records everything else as an error, as
-// well as any cell written in the terminal's default colours.
+// well as any cell written in the terminal's default colours. As a terminal
+// of eight colours it knows bold (SGR 1 / 22, shown bright) and refuses the
+// bright colours 90..107; as a terminal of 16 colours it refuses bold.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -59,6 +61,7 @@ class AnsiScreen {
   bool cursorVisible = true;
   int cursorStyle = -1;  // DECSCUSR parameter last set
   int bells = 0;
+  bool eightColours = false;
   std::vector<std::string> errors;
 
  private:
@@ -84,8 +87,9 @@ class AnsiScreen {
     int code = cp == U' ' ? 32 : cp437FromCodePoint(cp);
     if (code < 0) error("glyph outside code page 437");
     if (fg_ < 0 || bg_ < 0) error("a cell in the default colours");
+    const int fg = fg_ + (bold_ && fg_ < 8 ? 8 : 0);
     cells_[row - 1][column - 1] = Cell{static_cast<std::uint8_t>(code < 0 ? 0 : code),
-                                       static_cast<std::uint8_t>(fg_ < 0 ? kUnset : fg_ + (blink_ ? 16 : 0)),
+                                       static_cast<std::uint8_t>(fg_ < 0 ? kUnset : fg + (blink_ ? 16 : 0)),
                                        static_cast<std::uint8_t>(bg_ < 0 ? kUnset : bg_)};
     if (column < kColumns) ++column;  // autowrap off: the cursor stays in column 80
     return i + static_cast<std::size_t>(len);
@@ -162,7 +166,11 @@ class AnsiScreen {
       case 'm':
         if (n.empty()) n.push_back(0);
         for (int p : n) {
-          if (p == 0) { fg_ = bg_ = -1; blink_ = false; }
+          if (p == 0) { fg_ = bg_ = -1; blink_ = bold_ = false; }
+          else if ((p == 1 || p == 22) && !eightColours) error("bold on a terminal of 16 colours");
+          else if (p >= 90 && eightColours) error("SGR " + std::to_string(p) + " on a terminal of 8 colours");
+          else if (p == 1) bold_ = true;
+          else if (p == 22) bold_ = false;
           else if (p == 5) blink_ = true;
           else if (p == 25) blink_ = false;
           else if (p >= 30 && p <= 37) fg_ = kCgaFromAnsi[p - 30];
@@ -182,6 +190,7 @@ class AnsiScreen {
   Page cells_{};
   int fg_ = -1, bg_ = -1;
   bool blink_ = false;
+  bool bold_ = false;
 };
 
 }  // namespace vonk::test

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <set>
 #include <string>
 
@@ -59,44 +61,137 @@ TEST(Renderer, AllColourPairsAndTheBottomRightCell) {
   EXPECT_EQ(term.column, kColumns);
 }
 
+// What a terminal with these options shows for a page: ASCII stand-ins,
+// and with eight colours the base colour of a bright background (a bright
+// foreground shows as bold, which the test terminal counts as bright).
+Page shownAs(const Page& page, const DisplayOptions& options) {
+  Page p = page;
+  for (auto& row : p)
+    for (Cell& c : row) {
+      if (options.ascii) c.ch = static_cast<std::uint8_t>(asciiStandIn(c.ch));
+      if (options.eightColours) c.bg &= 7;
+    }
+  return p;
+}
+
 TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
-  std::mt19937 gen(77);
-  auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
-  Page page = filled(Cell{' ', 7, 1});
-  CursorLook cursor;
-  Renderer renderer;
-  AnsiScreen term;
-  for (int frame = 0; frame < 300; ++frame) {
-    // A few runs of text in one colour, as the programs write them.
-    for (int runs = pick(4); runs > 0; --runs) {
-      int r = pick(kRows), c = pick(kColumns), len = 1 + pick(30);
-      Cell cell{static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(32)),
-                static_cast<std::uint8_t>(pick(16))};
-      for (int k = 0; k < len && c + k < kColumns; ++k) {
-        page[r][c + k] = cell;
-        if (pick(3) == 0) cell.ch = static_cast<std::uint8_t>(pick(256));
+  for (DisplayOptions options : {DisplayOptions{false, false}, DisplayOptions{true, false},
+                                 DisplayOptions{false, true}, DisplayOptions{true, true}}) {
+    SCOPED_TRACE(std::string(options.ascii ? "ascii" : "utf-8") + (options.eightColours ? ", 8 colours" : ", 16 colours"));
+    std::mt19937 gen(77);
+    auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    Page page = filled(Cell{' ', 7, 1});
+    CursorLook cursor;
+    Renderer renderer;
+    renderer.setOptions(options);
+    AnsiScreen term;
+    term.eightColours = options.eightColours;
+    std::string all;
+    for (int frame = 0; frame < 300; ++frame) {
+      // A few runs of text in one colour, as the programs write them.
+      for (int runs = pick(4); runs > 0; --runs) {
+        int r = pick(kRows), c = pick(kColumns), len = 1 + pick(30);
+        Cell cell{static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(32)),
+                  static_cast<std::uint8_t>(pick(16))};
+        for (int k = 0; k < len && c + k < kColumns; ++k) {
+          page[r][c + k] = cell;
+          if (pick(3) == 0) cell.ch = static_cast<std::uint8_t>(pick(256));
+          if (pick(5) == 0) cell.fg = static_cast<std::uint8_t>(pick(32));
+        }
+      }
+      cursor = CursorLook{1 + pick(kRows), 1 + pick(kColumns), pick(4) != 0, pick(2) == 0};
+      if (frame % 97 == 50) renderer.invalidate();  // a resume or a resize
+      std::string out;
+      renderer.render(page, cursor, 0, out);
+      term.apply(out);
+      all += out;
+      std::string diff;
+      ASSERT_TRUE(term.shows(shownAs(page, options), &diff)) << "after frame " << frame << ": " << diff;
+      ASSERT_EQ(term.cursorVisible, cursor.visible);
+      if (cursor.visible) {
+        ASSERT_EQ(term.row, cursor.row);
+        ASSERT_EQ(term.column, cursor.column);
+        ASSERT_EQ(term.cursorStyle, cursor.block ? 1 : 3);
       }
     }
-    cursor = CursorLook{1 + pick(kRows), 1 + pick(kColumns), pick(4) != 0, pick(2) == 0};
-    if (frame % 97 == 50) renderer.invalidate();  // a resume or a resize
-    std::string out;
-    renderer.render(page, cursor, 0, out);
-    term.apply(out);
-    ASSERT_TRUE(term.shows(page)) << "after frame " << frame;
-    ASSERT_EQ(term.cursorVisible, cursor.visible);
-    if (cursor.visible) {
-      ASSERT_EQ(term.row, cursor.row);
-      ASSERT_EQ(term.column, cursor.column);
-      ASSERT_EQ(term.cursorStyle, cursor.block ? 1 : 3);
+    for (const std::string& e : term.errors) ADD_FAILURE() << "terminal saw: " << e;
+    if (options.ascii) {
+      EXPECT_EQ(std::count_if(all.begin(), all.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }), 0);
     }
+    Renderer fresh;
+    fresh.setOptions(options);
+    AnsiScreen whole;
+    whole.eightColours = options.eightColours;
+    std::string out;
+    fresh.render(page, cursor, 0, out);
+    whole.apply(out);
+    expectShows(whole, shownAs(page, options));
   }
-  Renderer fresh;
-  AnsiScreen whole;
+}
+
+TEST(Renderer, AsciiStandInsKeepEveryScreenLegible) {
+  // Every code has a printable stand-in; printable ASCII stands for itself.
+  for (int c = 0; c < 256; ++c) {
+    const char s = asciiStandIn(c);
+    EXPECT_TRUE(s >= 32 && s <= 126) << "code " << c;
+    if (c >= 32 && c <= 126) EXPECT_EQ(s, c);
+  }
+  const std::pair<int, char> cases[] = {
+      {201, '+'}, {187, '+'}, {200, '+'}, {188, '+'}, {205, '-'}, {186, '|'},  // double box
+      {218, '+'}, {191, '+'}, {192, '+'}, {217, '+'}, {196, '-'}, {179, '|'},  // single box
+      {197, '+'}, {206, '+'}, {195, '+'}, {185, '+'},                          // crossings, tees
+      {24, '^'}, {25, 'v'}, {26, '>'}, {27, '<'},                              // arrows
+      {176, '#'}, {177, '#'}, {178, '#'}, {219, '#'}, {220, '#'}, {223, '#'},  // shades, blocks
+      {128, 'C'}, {130, 'e'}, {133, 'a'}, {142, 'A'}, {144, 'E'}, {148, 'o'},  // accents
+      {154, 'U'}, {160, 'a'}, {163, 'u'}, {164, 'n'}, {165, 'N'},
+      {0, ' '}, {255, ' '}, {1, '?'}, {127, '?'}, {156, '?'}, {227, '?'}, {236, '?'},
+  };
+  for (auto [code, want] : cases) EXPECT_EQ(asciiStandIn(code), want) << "code " << code;
+
+  // The option screen's title box as an ASCII terminal shows it.
+  Page page = filled(Cell{' ', 7, 1});
+  const std::string top = "\xC9" + std::string(29, '\xCD') + "\xBB";
+  const std::string middle = "\xBA        OPTION SCREEN        \xBA";
+  for (std::size_t k = 0; k < top.size(); ++k) {
+    page[2][24 + k] = Cell{static_cast<std::uint8_t>(top[k]), 7, 0};
+    page[4][24 + k] = Cell{static_cast<std::uint8_t>(middle[k]), 7, 0};
+  }
+  Renderer renderer;
+  renderer.setOptions(DisplayOptions{true, false});
   std::string out;
-  fresh.render(page, cursor, 0, out);
-  whole.apply(out);
-  expectShows(whole, page);
-  expectShows(term, page);
+  renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
+  EXPECT_NE(out.find("+" + std::string(29, '-') + "+"), std::string::npos);
+  EXPECT_NE(out.find("|        OPTION SCREEN        |"), std::string::npos);
+}
+
+TEST(Renderer, EightColoursShowBrightForegroundsAsBoldAndNeverSendBrightCodes) {
+  Renderer renderer;
+  renderer.setOptions(DisplayOptions{false, true});
+  Page page = filled(Cell{' ', 7, 1});
+  page[0][0] = Cell{'x', 14, 4};   // yellow on red: bold brown
+  page[0][1] = Cell{'y', 6, 4};    // brown on red: bold off, the colour stays
+  page[0][2] = Cell{'z', 15, 12};  // bright white on bright red: bold white on red
+  page[0][3] = Cell{'w', 16 + 9, 1};  // blinking bright blue
+  std::string out;
+  renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
+  EXPECT_NE(out.find("\x1b[1;33;41mx\x1b[22my\x1b[1;37mz"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[34;44;5mw"), std::string::npos) << out;
+  AnsiScreen term;
+  term.eightColours = true;
+  term.apply(out);
+  expectShows(term, shownAs(page, DisplayOptions{false, true}));
+}
+
+TEST(Renderer, ChangedCellsCountsWhatTheTerminalDoesNotShow) {
+  Renderer renderer;
+  Page page = filled(Cell{' ', 7, 1});
+  EXPECT_EQ(renderer.changedCells(page), kRows * kColumns) << "nothing known yet";
+  std::string out;
+  renderer.render(page, CursorLook{}, 0, out);
+  EXPECT_EQ(renderer.changedCells(page), 0);
+  page[3][4].ch = 'A';
+  page[24][79].bg = 2;
+  EXPECT_EQ(renderer.changedCells(page), 2);
 }
 
 TEST(Renderer, SendsOnlyWhatChanged) {

@@ -15,8 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <clocale>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "ansi_screen.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/programpath.h"
@@ -320,6 +324,115 @@ TEST(Tty, PollingPresentsAtABoundedRateAndWaitingAlwaysPresents) {
   EXPECT_TRUE(child.screenShows("DONE")) << "a wait for a key shows the screen first";
 }
 
+TEST(Tty, KeysAlreadyWaitingAreEchoedInFewFramesAndTheScreenEndsExact) {
+  const std::string typed = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 abcdefghij";
+  PtyChild child([](int report) {
+    Tty tty;
+    if (!tty.open() || !tty.enter(false)) return 90;
+    Trace trace(nullptr);
+    RealTerminal terminal(tty, 25, trace);
+    Console console(terminal);
+    console.setColor(15, 1);
+    console.clearScreen();
+    console.writeText("READY");
+    console.waitKey();
+    const long before = tty.writeCalls();
+    std::string answer = console.readLine(">");
+    console.refresh();
+    send(report, "line " + std::to_string(answer.size()) + " writes " + std::to_string(tty.writeCalls() - before) + ";");
+    // A new screen while keys wait is shown at once, not held back.
+    console.waitKey();
+    console.writeText("*");
+    console.refresh();  // a frame just now, and a key still waiting
+    const long shown = tty.writeCalls();
+    console.setColor(14, 4);
+    console.clearScreen();
+    console.writeText("NEW SCREEN");
+    console.refresh();
+    send(report, "new " + std::to_string(tty.writeCalls() - shown) + ";");
+    console.waitKey();
+    return 0;
+  });
+  ASSERT_TRUE(child.screenShows("READY"));
+  child.type("s");
+  child.settle();
+  const std::size_t from = child.screen().rfind("\x1b[0m\x1b[2J");
+  ASSERT_NE(from, std::string::npos) << "a whole frame";
+  child.type(typed + "\r");
+  ASSERT_TRUE(child.reported(";"));
+  long length = 0, writes = 0;
+  ASSERT_EQ(std::sscanf(child.reports().c_str(), "line %ld writes %ld;", &length, &writes), 2) << child.reports();
+  EXPECT_EQ(length, static_cast<long>(typed.size()));
+  EXPECT_LE(writes, 4) << "not a frame per key: " << child.reports();
+  EXPECT_GE(writes, 1);
+  child.settle();
+  test::AnsiScreen term;
+  term.apply(std::string_view(child.screen()).substr(from));
+  std::string row1;
+  for (int c = 1; c <= 6 + static_cast<int>(typed.size()); ++c) row1.push_back(static_cast<char>(term.cell(1, c).ch));
+  EXPECT_EQ(row1, "READY>" + typed);
+  EXPECT_EQ(term.row, 2) << "the cursor on the line below the answer";
+  EXPECT_EQ(term.column, 1);
+
+  child.type("ab");
+  ASSERT_TRUE(child.reported("new "));
+  ASSERT_TRUE(child.reported(";"));
+  EXPECT_NE(child.reports().find("new 1;"), std::string::npos) << child.reports();
+}
+
+TEST(DisplayOptions, ReadFromTheEnvironment) {
+  struct Case {
+    const char* charset;
+    const char* colors;
+    bool ascii, eight;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, false, false}, {"auto", "16", false, false}, {"ascii", "8", true, true},
+      {"ASCII", "16", true, false},     {"utf-8", "8", false, true},  {"latin1", "256", false, false},
+  };
+  unsetenv("LC_ALL");
+  setenv("LANG", "C", 1);
+  for (const Case& c : cases) {
+    c.charset ? setenv("VONK_CHARSET", c.charset, 1) : unsetenv("VONK_CHARSET");
+    c.colors ? setenv("VONK_COLORS", c.colors, 1) : unsetenv("VONK_COLORS");
+    DisplayOptions d = displayFromEnvironment();
+    EXPECT_EQ(d.ascii, c.ascii) << (c.charset ? c.charset : "unset");
+    EXPECT_EQ(d.eightColours, c.eight) << (c.colors ? c.colors : "unset");
+  }
+  unsetenv("VONK_CHARSET");
+  unsetenv("VONK_COLORS");
+  unsetenv("LANG");
+}
+
+TEST(DisplayOptions, AutoIsUtf8UnlessTheLocaleNamesAnotherCharacterSet) {
+  const std::pair<const char*, bool> codesets[] = {
+      {"UTF-8", false}, {"utf8", false}, {"ANSI_X3.4-1968", false}, {"US-ASCII", false}, {"", false},
+      {"ISO-8859-1", true}, {"ISO-8859-15", true}, {"KOI8-R", true}, {"CP1252", true}, {"EUC-JP", true},
+  };
+  for (auto [codeset, ascii] : codesets) EXPECT_EQ(codesetWantsAscii(codeset), ascii) << codeset;
+
+  // A real Latin-1 locale, made for the test where the system can.
+  char dir[] = "/tmp/vonk-locale-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string made = std::string(dir) + "/en_US.ISO-8859-1";
+  const bool have = std::system(("localedef -i en_US -f ISO-8859-1 " + made + " >/dev/null 2>&1").c_str()) == 0;
+  if (have) {
+    setenv("LOCPATH", dir, 1);
+    setenv("LC_ALL", "en_US.ISO-8859-1", 1);
+    EXPECT_TRUE(displayFromEnvironment().ascii);
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C") << "the program's own locale is left alone";
+    setenv("VONK_CHARSET", "utf-8", 1);
+    EXPECT_FALSE(displayFromEnvironment().ascii) << "the setting overrules the locale";
+    unsetenv("VONK_CHARSET");
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_FALSE(displayFromEnvironment().ascii);
+    unsetenv("LC_ALL");
+    unsetenv("LOCPATH");
+  }
+  std::system(("rm -rf " + std::string(dir)).c_str());
+  if (!have) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
+}
+
 TEST(RealMachine, ErrorLeavingTheProgramIsReportedAfterTheRestore) {
   PtyChild child([](int) {
     return runOnTerminal("VONK", [](Platform&) { throw DosError(err::kFileNotFound, "PSWITCH.DAT"); });
@@ -332,6 +445,9 @@ TEST(RealMachine, ErrorLeavingTheProgramIsReportedAfterTheRestore) {
 }
 
 TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
+  for (const char* charset : {"", "ascii"}) {
+  SCOPED_TRACE(std::string("VONK_CHARSET=") + charset);
+  setenv("VONK_CHARSET", charset, 1);
   PtyChild child([](int report) {
     setenv("VONK_HANDOVER", "block text", 1);
     static int reportFd;
@@ -350,8 +466,10 @@ TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
   int st = child.status();
   ASSERT_TRUE(WIFEXITED(st)) << std::hex << st;
   EXPECT_EQ(WEXITSTATUS(st), 0);
-  EXPECT_EQ(child.output(), "Thank you \xE2\x95\x94\xE2\x95\x90\n");
+  EXPECT_EQ(child.output(), *charset ? "Thank you +-\n" : "Thank you \xE2\x95\x94\xE2\x95\x90\n");
   EXPECT_TRUE(child.isRestored());
+  }
+  unsetenv("VONK_CHARSET");
 }
 
 TEST(ProgramPath, BesideEachOtherOrInTheInstalledLayout) {
