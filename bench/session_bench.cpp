@@ -258,6 +258,7 @@ class Terminal {
           else if (v == 49) bg_ = -1;
           else if (v == 5) blink_ = true;
           else if (v == 25) blink_ = false;
+          else if (v == 1 || v == 22) continue;  // bold: brightness on eight-colour terminals
           else ++n.unknown;
         }
         return;
