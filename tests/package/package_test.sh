@@ -97,7 +97,7 @@ done
 [ -n "$(field Description)" ] || fail "no Description field"
 
 # Exactly these files, no test programs, libraries or build leftovers.
-expected=(usr/bin/vonk usr/libexec/vonk/module usr/share/man/man1/vonk.1)
+expected=(usr/bin/vonk usr/libexec/vonk/module usr/share/man/man1/vonk.1.gz)
 for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
 actual=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -108,7 +108,7 @@ $(diff <(echo "$wanted") <(echo "$actual"))"
 [ -x "$ROOT/usr/bin/vonk" ] || fail "usr/bin/vonk is not executable"
 [ -x "$ROOT/usr/libexec/vonk/module" ] || fail "usr/libexec/vonk/module is not executable"
 [ ! -e "$ROOT/usr/bin/module" ] || fail "a bare module on PATH"
-head -c 4096 "$ROOT/usr/share/man/man1/vonk.1" | grep -q '^\.TH' || fail "vonk.1 is not a man page"
+gzip -dc "$ROOT/usr/share/man/man1/vonk.1.gz" | head -c 4096 | grep -q '^\.TH' || fail "vonk.1.gz is not a man page"
 ls "$ROOT"/usr/share/vonk/samples/*.WHL >/dev/null 2>&1 || fail "no sample word lists"
 [ -f "$ROOT/usr/share/vonk/samples/DIRECTRI.TXT" ] || fail "no sample list directory"
 for f in "$SAMPLES"/*; do
