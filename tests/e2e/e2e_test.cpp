@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "startup/handover.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -90,6 +95,7 @@ class Tmux {
   }
   int paneHeight() const { return std::atoi(tmux("display -p -t e2e '#{pane_height}'").c_str()); }
   bool alternateScreen() const { return tmux("display -p -t e2e '#{alternate_on}'").rfind("1", 0) == 0; }
+  bool cursorShown() const { return tmux("display -p -t e2e '#{cursor_flag}'").rfind("1", 0) == 0; }
 
   // Polls the screen until the condition holds; false after 10 seconds.
   bool waitFor(const std::function<bool(const std::vector<std::string>&)>& cond, bool colours = false) const {
@@ -106,6 +112,15 @@ class Tmux {
         if (l.find(text) != std::string::npos) return true;
       return false;
     });
+  }
+  // Polls until the condition holds; false after 10 seconds.
+  static bool eventually(const std::function<bool()>& cond) {
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      if (cond()) return true;
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   bool waitForFile(const std::string& name, const std::string& bytes) const {
     auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -147,7 +162,76 @@ void launch(Tmux& t, const std::string& program = VONK_BINARY) {
 
 bool terminalRestored(const Tmux& t) {
   if (!t.waitForFile("stty.after", slurp(t.dir() / "stty.before"))) return false;
-  return !slurp(t.dir() / "stty.before").empty() && !t.alternateScreen();
+  return !slurp(t.dir() / "stty.before").empty() && !t.alternateScreen() && t.cursorShown();
+}
+
+// Runs the puzzle maker from the shell as the launcher would start it. It
+// ends its command line: bash gives up the rest of a line whose job died
+// of SIGINT or stopped, so exitStatus() asks for the records afterwards.
+void startPuzzleMaker(Tmux& t) {
+  std::error_code ec;
+  fs::remove(t.dir() / "stty.after", ec);
+  fs::remove(t.dir() / "trace", ec);
+  t.command("clear; stty -g > stty.before; VONK_TRACE=$PWD/trace VONK_HANDOVER=" +
+            quoted(vonk::encodeHandover(vonk::test::launcherBlock(1))) + " " + quoted(MODULE_BINARY));
+}
+
+// Back at the shell prompt: the exit status shown ("exit=N") and the
+// terminal settings recorded.
+bool exitStatus(Tmux& t, int status) {
+  if (!t.waitFor([&](const auto& s) {
+        if (t.alternateScreen()) return false;
+        std::size_t last = s.size();
+        while (last > 0 && s[last - 1].empty()) --last;
+        return last > 1 && s[last - 1] == Tmux::kPrompt;
+      }))
+    return false;
+  t.command("echo \"exit=$?\"; stty -g > stty.after");
+  return t.waitForText("exit=" + std::to_string(status));
+}
+
+bool mainMenuShown(const std::vector<std::string>& s) {
+  return s[0].find("VONK STATUS SCREEN") != std::string::npos && s[22].find("<ESC=EXIT>") != std::string::npos;
+}
+
+// The process id of the program that wrote the trace last.
+std::string tracedPid(const Tmux& t) {
+  std::string pid;
+  Tmux::eventually([&] {
+    std::string trace = slurp(t.dir() / "trace");
+    std::smatch m;
+    if (!std::regex_search(trace, m, std::regex("start pid (\\d+)\n(?![\\s\\S]*start pid)"))) return false;
+    pid = m[1].str();
+    return true;
+  });
+  return pid;
+}
+
+bool traced(const Tmux& t, const std::string& line) {
+  return Tmux::eventually([&] { return slurp(t.dir() / "trace").find(line + "\n") != std::string::npos; });
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+std::string listFile(const std::vector<std::string>& words) {
+  std::string s;
+  for (std::size_t k = 0; k < 30; ++k) s += "\"" + (k < words.size() ? words[k] : "") + "\"\r\n";
+  return s;
+}
+
+// The names in the data folder other than the test's own records.
+std::vector<std::string> dataFiles(const Tmux& t) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(t.dir())) {
+    std::string n = e.path().filename().string();
+    if (n != "trace" && n.rfind("stty.", 0) != 0) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
@@ -246,6 +330,147 @@ TEST(EndToEnd, MissingPuzzleMakerIsReportedAndTheTerminalRestored) {
   ASSERT_TRUE(t.waitForText("exit=1")) << t.dump();
   EXPECT_TRUE(t.waitForText("vonk: cannot start " + (t.dir() / "alone" / "module").string())) << t.dump();
   EXPECT_TRUE(terminalRestored(t)) << t.dump();
+}
+
+TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminalAndLoseNoSavedList) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  startPuzzleMaker(t);
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+  // F4: a list NUT of one word, saved with S.
+  t.bytes("1b 5b 31 34 7e");
+  ASSERT_TRUE(t.waitForText("Type a NEW list name")) << t.dump();
+  t.bytes("6e 75 74 0d 77 61 6c 6e 75 74 0d 0d 0d");  // nut, walnut, two Enters
+  ASSERT_TRUE(t.waitForText("S=SAVE")) << t.dump();
+  t.bytes("53");
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+  ASSERT_TRUE(t.waitForFile("NUT.WHL", listFile({"WALNUT"})));
+  ASSERT_TRUE(t.waitForFile("DIRECTRI.TXT", "NUT\r\n"));
+  const std::vector<std::string> saved = {"DIRECTRI.TXT", "NUT.WHL"};
+  ASSERT_EQ(dataFiles(t), saved);
+  t.bytes("1b");  // ESC: the hand-over to the launcher, which ends for good with X
+  ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+  t.bytes("58");
+  ASSERT_TRUE(exitStatus(t, 0)) << t.dump();
+
+  const std::pair<const char*, int> signals[] = {{"TERM", 143}, {"HUP", 129}, {"INT", 130}};
+  for (auto [name, status] : signals) {
+    SCOPED_TRACE(std::string("SIG") + name);
+    startPuzzleMaker(t);
+    ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+    // A second list half typed when the signal comes.
+    t.bytes("1b 5b 31 34 7e");
+    ASSERT_TRUE(t.waitForText("Type a NEW list name")) << t.dump();
+    t.bytes("68 61 6c 66 0d 77 6f 72 64");  // half, Enter, word
+    ASSERT_TRUE(t.waitForText("1 -> word")) << t.dump();
+    const std::string pid = tracedPid(t);
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(std::system(("kill -" + std::string(name) + " " + pid).c_str()), 0);
+    ASSERT_TRUE(exitStatus(t, status)) << t.dump();
+    EXPECT_TRUE(terminalRestored(t)) << t.dump();
+    EXPECT_EQ(slurp(t.dir() / "NUT.WHL"), listFile({"WALNUT"}));
+    EXPECT_EQ(slurp(t.dir() / "DIRECTRI.TXT"), "NUT\r\n");
+    EXPECT_EQ(dataFiles(t), saved) << "nothing half-written";
+  }
+}
+
+TEST(EndToEnd, ControlKeysResizeAndSuspendLeaveThePuzzleMakerAsItWas) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  startPuzzleMaker(t);
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+  const std::vector<std::string> before = t.screen(true);
+
+  // CTRL+C, CTRL+S, CTRL+Q and CTRL+Z are keys, which the main menu ignores.
+  t.bytes("03 13 11 1a");
+  ASSERT_TRUE(traced(t, "key ^Z")) << slurp(t.dir() / "trace");
+  for (const char* k : {"key ^C", "key ^S", "key ^Q"}) EXPECT_TRUE(traced(t, k)) << k;
+  EXPECT_EQ(joined(t.screen(true)), joined(before));
+  EXPECT_TRUE(t.alternateScreen());
+
+  // Too small: the request to enlarge; large again: the screen as it was.
+  t.tmux("resize-window -t e2e -x 60 -y 20");
+  EXPECT_TRUE(t.waitForText("Please make the terminal at least 80 columns by 25 rows.")) << t.dump();
+  EXPECT_TRUE(t.waitFor([](const auto& s) { return s[0].find("STATUS") == std::string::npos; })) << t.dump();
+  t.tmux("resize-window -t e2e -x 80 -y 25");
+  EXPECT_TRUE(t.waitFor([&](const auto& s) { return joined(s) == joined(before); }, true))
+      << joined(t.screen(true)) << "\nwanted\n" << joined(before);
+
+  // Suspended from outside: the shell's terminal as it was; fg brings the
+  // screen back whole.
+  const std::string pid = tracedPid(t);
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
+  ASSERT_TRUE(t.waitForText("Stopped")) << t.dump();
+  EXPECT_FALSE(t.alternateScreen());
+  EXPECT_TRUE(t.cursorShown());
+  t.command("stty -g > stty.stopped");
+  EXPECT_TRUE(t.waitForFile("stty.stopped", slurp(t.dir() / "stty.before")));
+  t.command("fg");
+  EXPECT_TRUE(t.waitFor([&](const auto& s) { return joined(s) == joined(before); }, true))
+      << joined(t.screen(true)) << "\nwanted\n" << joined(before);
+  EXPECT_TRUE(t.alternateScreen());
+
+  // And it still answers keys: F4 asks for a list name.
+  t.bytes("1b 5b 31 34 7e");
+  EXPECT_TRUE(t.waitForText("Type a NEW list name")) << t.dump();
+  ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
+  ASSERT_TRUE(exitStatus(t, 143)) << t.dump();
+  EXPECT_TRUE(terminalRestored(t)) << t.dump();
+}
+
+// The first launch on other terminals and settings. The runs go side by
+// side, so that their splash pauses overlap.
+TEST(EndToEnd, FirstLaunchOnOtherTerminalsAndSettings) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Run {
+    const char* settings;
+    bool ascii;
+    bool eightColours;
+  };
+  const Run runs[] = {
+      {"TERM=xterm-256color", false, false}, {"TERM=screen", false, false}, {"LANG=C LC_ALL=C", false, false},
+      {"VONK_CHARSET=ascii", true, false},   {"VONK_COLORS=8", false, true},
+  };
+  std::vector<std::unique_ptr<Tmux>> panes;
+  for (const Run& r : runs) {
+    panes.push_back(std::make_unique<Tmux>());
+    panes.back()->command("export " + std::string(r.settings));
+    launch(*panes.back());
+  }
+  for (auto& t : panes) ASSERT_TRUE(t->waitFor([](const auto& s) { return rowStartsWith(s, 24, kQuestion); })) << t->dump();
+  for (auto& t : panes) t->bytes("43");
+  for (std::size_t k = 0; k < panes.size(); ++k) {
+    const Run& r = runs[k];
+    Tmux& t = *panes[k];
+    SCOPED_TRACE(r.settings);
+    if (r.ascii) {
+      ASSERT_TRUE(t.waitFor([](const auto& s) {
+        return rowStartsWith(s, 3, std::string(24, ' ') + "+" + std::string(29, '-') + "+") &&
+               rowStartsWith(s, 5, std::string(24, ' ') + "|        OPTION SCREEN        |") &&
+               rowStartsWith(s, 14, std::string(14, ' ') + "+" + std::string(49, '-') + "+");
+      })) << t.dump();
+    } else {
+      ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+    }
+    t.bytes("31");
+    ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+    const std::string text = joined(t.screen());
+    const std::string colours = joined(t.screen(true));
+    if (r.ascii) {
+      EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }), 0)
+          << text;
+    }
+    // The title shows bright red: SGR 91, or bold red on eight colours.
+    const bool bright = std::regex_search(colours, std::regex("\x1b\\[(9|10)[0-7]m"));
+    EXPECT_EQ(bright, !r.eightColours) << colours;
+    if (r.eightColours) EXPECT_NE(colours.find("\x1b[1m\x1b[31mVONK STATUS SCREEN"), std::string::npos) << colours;
+    t.bytes("1b");
+    ASSERT_TRUE(t.waitForText("OPTION SCREEN")) << t.dump();
+    t.bytes("58");
+    EXPECT_TRUE(t.waitForText("exit=0")) << t.dump();
+    EXPECT_TRUE(terminalRestored(t)) << t.dump();
+  }
 }
 
 }  // namespace
