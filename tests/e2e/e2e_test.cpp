@@ -464,7 +464,9 @@ TEST(EndToEnd, FirstLaunchOnOtherTerminalsAndSettings) {
     // The title shows bright red: SGR 91, or bold red on eight colours.
     const bool bright = std::regex_search(colours, std::regex("\x1b\\[(9|10)[0-7]m"));
     EXPECT_EQ(bright, !r.eightColours) << colours;
-    if (r.eightColours) EXPECT_NE(colours.find("\x1b[1m\x1b[31mVONK STATUS SCREEN"), std::string::npos) << colours;
+    if (r.eightColours) {
+      EXPECT_NE(colours.find("\x1b[1m\x1b[31mVONK STATUS SCREEN"), std::string::npos) << colours;
+    }
     t.bytes("1b");
     ASSERT_TRUE(t.waitForText("OPTION SCREEN")) << t.dump();
     t.bytes("58");

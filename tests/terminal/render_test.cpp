@@ -134,7 +134,9 @@ TEST(Renderer, AsciiStandInsKeepEveryScreenLegible) {
   for (int c = 0; c < 256; ++c) {
     const char s = asciiStandIn(c);
     EXPECT_TRUE(s >= 32 && s <= 126) << "code " << c;
-    if (c >= 32 && c <= 126) EXPECT_EQ(s, c);
+    if (c >= 32 && c <= 126) {
+      EXPECT_EQ(s, c);
+    }
   }
   const std::pair<int, char> cases[] = {
       {201, '+'}, {187, '+'}, {200, '+'}, {188, '+'}, {205, '-'}, {186, '|'},  // double box
