@@ -1,6 +1,6 @@
 // One hiding pass plus filling, as the make-puzzle flow runs it, on the full
-// and the reduced grid, for an easy and a dense list in 2, 4 and 8
-// directions; and scrambling a list entry. A counting operator new reports
+// and the reduced grid, for an easy list, a dense list and a list of 15
+// fifteen-letter words in 2, 4 and 8 directions; and scrambling a list entry. A counting operator new reports
 // the allocations made inside hideWord and fillGrid (always 0).
 //
 // What one iteration is: a fresh seed, an empty box grid, the first 30 words
@@ -53,6 +53,11 @@ const std::vector<std::string> kDense = {
     "GLUCOSE UNIT", "OSMOSIS FLOW", "DIFFUSIONS", "MICROSCOPE", "ORGANELLES", "EUKARYOTES",
     "PROKARYOTES", "BACTERIA CELL", "VIRUS PARTICLE", "CELL WALLS", "NUCLEUS CORE", "GENETIC CODE"};
 
+const std::vector<std::string> kLong = {
+    "ABCDEFGHIJKLMNO", "CONSTELLATIONSS", "THUNDERSTORMING", "WATERCOLOURISTS", "HUMMINGBIRDSONG",
+    "QUARTERBACKSNAP", "MOUNTAINEERINGS", "KINDERGARTENERS", "PHOTOGRAPHERSXX", "TRAMPOLINISTSAB",
+    "SHIPBUILDERSYOU", "ACCOMPLISHMENTS", "BREAKTHROUGHERS", "CHAMPIONSHIPPED", "DISCOVERYVOYAGE"};
+
 struct Context {
   vonk::HeadlessMachine hm;
   vonk::Platform platform = hm.platform();
@@ -64,11 +69,11 @@ struct Context {
   }
 };
 
-// Args: list (0 easy, 1 dense), reduced (0/1), directionCount.
+// Args: list (0 easy, 1 dense, 2 fifteen letters), reduced (0/1), directionCount.
 void BM_HidingPassAndFill(benchmark::State& state) {
   Context c;
   Module& m = c.m;
-  const auto& list = state.range(0) == 0 ? kEasy : kDense;
+  const auto& list = state.range(0) == 0 ? kEasy : state.range(0) == 1 ? kDense : kLong;
   const bool reduced = state.range(1) == 1;
   if (reduced) m.grid.useReducedGeometry();
   m.settings.directionCount = static_cast<int>(state.range(2));
@@ -99,8 +104,8 @@ void BM_HidingPassAndFill(benchmark::State& state) {
   state.counters["placed_pct"] = words ? 100.0 * static_cast<double>(placed) / static_cast<double>(words) : 0;
 }
 BENCHMARK(BM_HidingPassAndFill)
-    ->ArgNames({"dense", "reduced", "dirs"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {2, 4, 8}})
+    ->ArgNames({"list", "reduced", "dirs"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {2, 4, 8}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ScrambleEntry(benchmark::State& state) {
