@@ -84,7 +84,8 @@ void askListing(Module& m) {
   if (s.listingOption == 2 || s.listingOption == 3) {
     m.con.moveCursor(21, 1);
     m.con.writeText(m.block.blankLine);
-    line(m, 22, {"Type", " 1 ", "for ", "LINE", " spaces ", "or", " 2 ", "for ", "DOT", " spaces.          "});
+    // " spaces or" is ordinary text as a whole; only 1, LINE, 2 and DOT are keys.
+    line(m, 22, {"Type", " 1 ", "for ", "LINE", " spaces or", " 2 ", "for ", "DOT", " spaces.          "});
     m.con.moveCursor(23, 1);
     m.con.writeText(m.block.blankLine);
     m.con.moveCursor(24, 1);

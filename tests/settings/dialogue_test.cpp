@@ -73,6 +73,21 @@ TEST(SettingsDialogue, EachQuestionOverTheStatusScreen) {
   }
 }
 
+TEST(SettingsDialogue, BlankMarkQuestionColoursOnlyItsKeyWords) {
+  Settings f;
+  f.t.keys().press(key::kF2);
+  f.t.keys().type("\r\r2");
+  f.run();
+  // Text in dialogText (9), the keys 1, LINE, 2 and DOT in dialogKey (3).
+  struct Piece {
+    int from, to, fg;
+  };
+  const Piece pieces[] = {{1, 4, 9},   {5, 7, 3},   {8, 11, 9},  {12, 15, 3}, {16, 25, 9},
+                          {26, 28, 3}, {29, 32, 9}, {33, 35, 3}, {36, 53, 9}};
+  for (const Piece& p : pieces) EXPECT_TRUE(f.t.colorsAre(22, p.from, p.to, p.fg, 0)) << p.from;
+  for (int row : {21, 23, 24}) EXPECT_EQ(f.text(row, 1, 80), std::string(80, ' ')) << row;
+}
+
 TEST(SettingsDialogue, PassingOverEveryQuestionChangesNothing) {
   Settings f;
   PuzzleSettings before = f.m.settings;
