@@ -82,6 +82,11 @@ void addListName(Module& m, const std::string& name) {
   if (slot == kDirectoryIsFull) {
     // Only the directory of a different path can be full here; the list
     // file is saved all the same, and the directory stays at 152 names.
+    // Row 23 still shows the saving line, which the shorter message would
+    // leave half standing.
+    m.con.setColor(7, 0);
+    m.con.moveCursor(23, 1);
+    m.con.writeText(m.block.blankLine);
     showDirectoryFull(m);
     return;
   }

@@ -365,6 +365,27 @@ TEST_F(Alter, F5SavesToADifferentPathAndOffersItAgain) {
   EXPECT_EQ(t->dir.read("b/DIRECTRI.TXT"), "APPLE\r\nMOON\r\n");
 }
 
+TEST_F(Alter, F5SaveToAFullDirectoryElsewhereSaysSoOnAClearRow) {
+  std::string full;
+  for (int k = 1; k <= 152; ++k) full += "N" + std::to_string(1000 + k) + "\r\n";
+  file("b/DIRECTRI.TXT", full);
+  press(key::kF5);
+  press(key::kEnter);
+  typeLine("");
+  type("S");
+  type("Y");
+  typeLine("B");
+  ASSERT_EQ(start().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23), "DIRECTORY FULL!  Press ENTER." + std::string(51, ' '));
+  EXPECT_TRUE(t->colorsAre(23, 1, 17, colors.alert, 0));
+  EXPECT_TRUE(t->colorsAre(23, 30, 80, 7, 0));
+  EXPECT_EQ(t->dir.read("b/DIRECTRI.TXT"), full);
+  EXPECT_EQ(t->dir.read("b/APPLE.WHL"), listFile({"RED", "GREEN"}));
+  press(key::kEnter);
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(22, 9, 42), "Use arrow keys to highlight list to ALTER ");
+}
+
 TEST_F(Alter, F5WithAnEmptyPathGoesBackToTheMenu) {
   press(key::kF5);
   press(key::kEnter);
