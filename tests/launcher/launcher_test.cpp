@@ -181,6 +181,22 @@ TEST_F(LauncherTest, MissingOrOddSwitchFiles) {
     EXPECT_TRUE(u.colorsAre(12, 8, 73, 15, 0));
     EXPECT_EQ(u.text(18, 10), " Printer Switch presently set for a" + std::string(36, ' '));
   }
+  // A number too big for the printer type is a file that cannot be read:
+  // continuous feed, and the block still reaches the puzzle maker whole.
+  for (const char* bytes : {"40000\r\n", "12345678\r\n", "99999999999999999999999999999999999999999\r\n"}) {
+    test::Machine u;
+    u.dir.write("PSWITCH.DAT", bytes);
+    u.keys().press("c");
+    u.keys().press("1");
+    SpyClock k;
+    Platform p{u.m.console, u.m.files, u.m.printer, k, u.m.rng, u.m.runner, ""};
+    auto r = test::runUntilIdle([&] { runLauncher(p); });
+    ASSERT_EQ(r.outcome, test::Outcome::Switched) << bytes;
+    HandoverBlock b = decodeHandover(r.block);
+    EXPECT_EQ(b.started, 1) << bytes << " the block reaches the puzzle maker whole";
+    EXPECT_EQ(b.monitorType, 1) << bytes;
+    EXPECT_EQ(b.printerType, 1) << bytes;
+  }
 }
 
 }  // namespace
