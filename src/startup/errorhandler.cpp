@@ -5,6 +5,12 @@ namespace vonk {
 void handleError(Module& m, int number) {
   Console& c = m.con;
   c.setPages(2, 2);
+  // The error screen is the whole page: a text window left by the failing
+  // step (the grid-file listing limits it to rows 2 to 20) would keep rows
+  // of an earlier error screen, its retry hint among them.
+  const int windowTop = c.windowTop(), windowBottom = c.windowBottom();
+  const bool limited = windowTop != 1 || windowBottom != kRows;
+  if (limited) c.setTextWindow(1, kRows);
   c.clearScreen();
   c.setColor(m.colors.alert, 0);
   c.moveCursor(2, 21);
@@ -31,6 +37,7 @@ void handleError(Module& m, int number) {
     m.grid.clearGrid();
     throw GiveUp{number};
   }
+  if (limited) c.setTextWindow(windowTop, windowBottom);
 }
 
 }  // namespace vonk

@@ -106,5 +106,53 @@ TEST_F(ErrorHandler, GiveUpClearsTheGridAndReturnsToTheMainScreen) {
   EXPECT_EQ(t.screen().visiblePage(), 0);
 }
 
+TEST_F(ErrorHandler, TheErrorScreenFillsPage2WhateverTextWindowIsSet) {
+  // A first error leaves its hint on page 2; a later one that is not retried
+  // comes while a listing limits the text window to rows 2 to 20.
+  t.keys().then([&] { t.dir.write("LATE.TXT", "here\r\n"); });
+  t.keys().press(key::kEnter);
+  t.keys().press(key::kEnter);
+  auto r = test::runUntilIdle([&] {
+    Module m(platform);
+    startModule(m);
+    m.files.openRead("LATE.TXT");
+    m.files.closeAll();
+    m.errorCount = 1;
+    m.con.setTextWindow(2, 20);
+    try {
+      m.files.openRead("GONE.TXT");
+    } catch (const GiveUp&) {
+    }
+    m.con.waitKey();
+  });
+  ASSERT_EQ(r.outcome, test::Outcome::Waiting);
+  auto page2 = [&](int row, int column, int length) {
+    std::string s;
+    for (int c = column; c < column + length; ++c) s.push_back(static_cast<char>(t.screen().cell(2, row, c).ch));
+    return s;
+  };
+  EXPECT_EQ(page2(21, 1, 80), std::string(80, ' ')) << "no hint left over from the first error";
+  EXPECT_EQ(page2(12, 34, 11), "ERROR -> 53");
+  EXPECT_EQ(page2(23, 34, 12), "Press ENTER.");
+}
+
+TEST_F(ErrorHandler, ARetryGoesOnInTheTextWindowOfTheFailingStep) {
+  t.keys().then([&] { t.dir.write("LATE.TXT", "here\r\n"); });
+  t.keys().press(key::kEnter);
+  int windowTop = 0, windowBottom = 0;
+  test::runUntilIdle([&] {
+    Module m(platform);
+    startModule(m);
+    m.con.setTextWindow(2, 20);
+    m.files.openRead("LATE.TXT");
+    windowTop = m.con.windowTop();
+    windowBottom = m.con.windowBottom();
+    m.con.waitKey();
+  });
+  EXPECT_EQ(windowTop, 2);
+  EXPECT_EQ(windowBottom, 20);
+  EXPECT_EQ(t.screen().visiblePage(), 0);
+}
+
 }  // namespace
 }  // namespace vonk
