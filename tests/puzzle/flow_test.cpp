@@ -474,6 +474,90 @@ TEST(MakePuzzle, SecondColumnOfAShortFileIsAReportedError) {
   }
 }
 
+// A saved grid whose shape is the left half of every row: grid columns 2 to
+// 24 open, the rest blocked.
+std::string halfShapeFile() {
+  std::string f = "\r\n\r\n\r\n";
+  for (int r = 1; r <= 22; ++r) {
+    std::string line(79, ' ');
+    for (int c = 2; c <= 24; c += 2) line[c + 32] = '.';
+    f += line + "\r\n";
+  }
+  return f;
+}
+
+// Once a shape was loaded, the next list chosen in the same run is hidden in
+// the same shape, reloaded from its file, after the continue question (full
+// size) or the column question with its ESC (reduced size). ESC there gives
+// up the reloaded shape and goes back to the list choice.
+TEST(MakePuzzle, LoadedShapeIsReusedForTheNextList) {
+  for (bool reduced : {false, true}) {
+    for (bool abort : {false, true}) {
+      Flow f;
+      f.t.dir.write("HALF.PUZ", halfShapeFile());
+      f.list("PETS", listFile({"CAT", "DOG", "EMU"}));
+      if (reduced) f.settings("R", "x", "x");
+      f.keys().press(key::kF3);
+      f.keys().press(key::kEnter);
+      f.keys().press("2");
+      f.keys().type("HALF.PUZ");
+      f.keys().press(key::kEnter);
+      if (reduced) f.keys().press("1");  // the column question of the first puzzle
+      f.keys().press("H");               // hidden again in the shape, reloaded
+      bool hiddenAgainInShape = true;
+      f.keys().then([&] {
+        PuzzleGrid g = f.screenGrid();
+        for (int r = 1; r <= 22; ++r)
+          for (int c = 2; c <= 46; c += 2) hiddenAgainInShape &= (g.letterGrid[r][c] == ' ') == (c > 24);
+        hiddenAgainInShape &= f.text(23, 1, 80) == kBar;
+      });
+      f.keys().press(key::kEsc);  // leave the puzzle: the list choice
+      f.keys().press(key::kEnter);       // the same list again
+      std::string question, row25;
+      bool shapeReloaded = false;
+      f.keys().then([&] {
+        question = f.text(23, 1, 80);
+        row25 = f.text(25, 1, 80);
+        if (reduced) {
+          EXPECT_TRUE(f.t.colorsAre(23, 63, 65, 2, 0));
+          EXPECT_TRUE(f.t.colorsAre(23, 66, 70, 10, 0));
+          EXPECT_TRUE(f.t.colorsAre(23, 71, 79, 2, 0));
+        } else {
+          EXPECT_TRUE(f.t.colorsAre(25, 1, 80, 2, 0));
+          EXPECT_TRUE(f.t.colorsAre(23, 1, 5, 2, 0));
+          EXPECT_TRUE(f.t.colorsAre(23, 6, 12, 10, 0));
+          EXPECT_TRUE(f.t.colorsAre(23, 13, 26, 2, 0));
+          EXPECT_TRUE(f.t.colorsAre(23, 27, 31, 10, 0));
+          EXPECT_TRUE(f.t.colorsAre(23, 32, 40, 2, 0));
+        }
+        shapeReloaded = f.m.grid.letterGrid[1][24] == kOpenCell && f.m.grid.letterGrid[1][26] == kBlockedCell;
+      });
+      f.keys().press(abort ? key::kEsc : key::kEnter);
+      f.run();
+      EXPECT_EQ(question, reduced ? "Type 1 to hide the first column or 2 to hide the second column or ESC to abort. "
+                                  : "Press ENTER to continue or ESC to abort." + std::string(40, ' '));
+      EXPECT_EQ(row25, std::string(80, ' '));
+      EXPECT_TRUE(hiddenAgainInShape);
+      EXPECT_TRUE(shapeReloaded);
+      EXPECT_EQ(f.m.run.gridFileState, 1);
+      EXPECT_EQ(f.m.grid.gridRows, 22);  // a shape has the full geometry, whatever the size setting
+      if (abort) {
+        EXPECT_EQ(f.text(1, 30, 19), "WORD LIST DIRECTORY");
+        EXPECT_EQ(usedCells(f.m.grid.letterGrid), 0);
+      } else {
+        EXPECT_EQ(f.text(23, 1, 80), kBar);
+        PuzzleGrid g = f.screenGrid();
+        for (const char* w : {"CAT", "DOG", "EMU"}) {
+          auto seen = findWord(g, w);
+          ASSERT_FALSE(seen.empty()) << w;
+        }
+        for (int r = 1; r <= 22; ++r)
+          for (int c = 26; c <= 46; c += 2) EXPECT_EQ(g.letterGrid[r][c], ' ') << r << "," << c;
+      }
+    }
+  }
+}
+
 TEST(MakePuzzle, EmptyDirectoryReturnsToTheMainMenu) {
   Flow f;
   f.t.dir.write("DIRECTRI.TXT", "");
