@@ -155,6 +155,10 @@ void listWithoutHiding(Module& m, int limit) {
 
 void rehideWords(Module& m) {
   HidingRun& run = m.run;
+  // The list is shown plain from here on, so a print or export must not
+  // add the scrambled-words note; a new shaped grid has left out no words.
+  run.scrambledListShown = 0;
+  if (run.gridTypeChoice == "3") run.skippedWords.fill(0);
   writeMessage(m, 49, "ONE MOMENT PLEASE");
   m.grid.clearLetterGrid();
   blankListArea(m);

@@ -51,7 +51,11 @@ TEST_F(Rehide, StartOnANewShapedGridListsTheWordsInAFullBox) {
   chooseList("ANIMALS", {"CAT", "GREAT DANE"});
   m.run.gridTypeChoice = "3";
   m.grid.letter(2, 2) = 'X';
+  m.run.scrambledListShown = 4;  // left over from a scrambled puzzle before
+  m.run.skippedWords[1] = 1;
   editor();
+  EXPECT_EQ(m.run.scrambledListShown, 0) << "the list is shown plain";
+  EXPECT_EQ(m.run.skippedWords[1], 0) << "a new grid has left out no words";
   EXPECT_EQ(t.text(2, 13, 7), "ANIMALS");
   EXPECT_TRUE(t.colorsAre(2, 13, 19, 15, 0));
   EXPECT_EQ(t.text(5, 2, 3), "CAT");
@@ -72,8 +76,10 @@ TEST_F(Rehide, HideWordsPutsEveryWordInsideTheDrawnShape) {
   shape.insert({12, 20});
   put(3, 11 + 33, '.');  // a mark in a gap column: an open cell no word uses
   m.run.skippedWords.fill(1);
+  m.run.scrambledListShown = 4;
   press(key::ctrl('W'));
   editor();
+  EXPECT_EQ(m.run.scrambledListShown, 0) << "the words are listed plain after hiding";
   for (const char* w : {"OWL", "EMU", "BLUEJAY", "WREN"}) EXPECT_TRUE(hidden(w)) << w;
   for (int r = 1; r <= kGridRows; ++r)
     for (int c = 2; c <= kGridColumns; c += 2) {
