@@ -69,6 +69,24 @@ constexpr AsciiTable makeAsciiTable() {
 
 constexpr AsciiTable kAscii = makeAsciiTable();
 
+// Codes 0, 32 and 255 show no glyph, so no foreground either: a blank
+// looks the same in any foreground. Blink still counts, as some terminals
+// (the Linux console, PuTTY) show it as a bright background.
+constexpr bool isBlank(std::uint8_t code) { return code == 0 || code == 32 || code == 255; }
+
+// The blank `wanted` as it shows when drawn, as a space, in foreground
+// `fg` (0..15).
+Cell blankIn(const Cell& wanted, int fg) {
+  return Cell{32, static_cast<std::uint8_t>(fg | (wanted.fg & 16)), wanted.bg};
+}
+
+// Whether a terminal that shows `shown` already shows `wanted` to the eye.
+bool looksSame(const Cell& shown, const Cell& wanted) {
+  if (isBlank(shown.ch) && isBlank(wanted.ch))
+    return shown.bg == wanted.bg && (shown.fg & 16) == (wanted.fg & 16);
+  return shown == wanted;
+}
+
 }  // namespace
 
 char asciiStandIn(int code) { return kAscii.glyphs[code & 255][0]; }
@@ -95,7 +113,7 @@ int Renderer::changedCells(const Page& wanted) const {
   if (!known_) return kRows * kColumns;
   int n = 0;
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) n += shown_[r][c] == wanted[r][c] ? 0 : 1;
+    for (int c = 0; c < kColumns; ++c) n += looksSame(shown_[r][c], wanted[r][c]) ? 0 : 1;
   return n;
 }
 
@@ -114,17 +132,26 @@ void Renderer::moveTo(int row, int column, const Page& wanted, std::string& out)
   if (row_ == row && column_ != 0 && column > column_) {
     // Moving right over cells that already show what they should: writing
     // them again in the current pen is cheaper than a move when the gap is
-    // small ("CSI n C" costs at least 4 bytes).
+    // small ("CSI n C" costs at least 4 bytes). A blank fits any foreground.
     std::size_t bytes = 0;
-    bool fits = true;
+    bool fits = pen_.fg >= 0;
     for (int c = column_; c < column && fits; ++c) {
       const Cell& w = wanted[row - 1][c - 1];
-      fits = penOf(w) == pen_;
-      bytes += std::strlen(glyph(w.ch));
+      const bool blank = isBlank(w.ch);
+      fits = penOf(blank ? blankIn(w, pen_.fg) : w) == pen_;
+      bytes += blank ? 1 : std::strlen(glyph(w.ch));
     }
     const std::size_t moveCost = 3 + static_cast<std::size_t>(digits(column - column_));
     if (fits && bytes <= moveCost) {
-      for (int c = column_; c < column; ++c) out += glyph(wanted[row - 1][c - 1].ch);
+      for (int c = column_; c < column; ++c) {
+        const Cell& w = wanted[row - 1][c - 1];
+        if (isBlank(w.ch)) {
+          out += ' ';
+          shown_[row - 1][c - 1] = blankIn(w, pen_.fg);  // now in the pen's foreground
+        } else {
+          out += glyph(w.ch);
+        }
+      }
       column_ = column;
       return;
     }
@@ -149,6 +176,17 @@ void Renderer::moveTo(int row, int column, const Page& wanted, std::string& out)
   }
   row_ = row;
   column_ = column;
+}
+
+int Renderer::nextGlyphForeground(int row, int column, const Page& wanted, bool whole) const {
+  for (int r = row, c = column + 1;; ++c) {
+    if (c > kColumns) {
+      c = 1;
+      if (++r > kRows) return -1;
+    }
+    const Cell& w = wanted[r - 1][c - 1];
+    if (!isBlank(w.ch) && (whole || !looksSame(shown_[r - 1][c - 1], w))) return w.fg & 15;
+  }
 }
 
 void Renderer::setPen(const Cell& cell, std::string& out) {
@@ -189,11 +227,26 @@ void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, s
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& w = wanted[r - 1][c - 1];
       Cell& s = shown_[r - 1][c - 1];
-      if (!whole && s == w) continue;
+      if (!whole && looksSame(s, w)) continue;
       moveTo(r, c, wanted, out);
-      setPen(w, out);
-      out += glyph(w.ch);
-      s = w;
+      if (isBlank(w.ch)) {
+        // A space in the pen's foreground when only that differs; when an
+        // SGR has to go out anyway, it takes on the foreground of the next
+        // glyph drawn, which may then need none of its own. A pen not set
+        // yet (the start of a whole frame) gets the blank's own colours.
+        Cell drawn = blankIn(w, pen_.fg >= 0 ? pen_.fg : w.fg & 15);
+        if (pen_.fg >= 0 && !(penOf(drawn) == pen_)) {
+          const int next = nextGlyphForeground(r, c, wanted, whole);
+          if (next >= 0) drawn = blankIn(w, next);
+        }
+        setPen(drawn, out);
+        out += ' ';
+        s = drawn;
+      } else {
+        setPen(w, out);
+        out += glyph(w.ch);
+        s = w;
+      }
       // With autowrap off the cursor stays in column 80; terminals do not
       // all agree on that, so the column counts as unknown there.
       column_ = c < kColumns ? c + 1 : 0;

@@ -1,6 +1,8 @@
 // Builds the bytes that bring an ANSI terminal from what it shows to the
-// visible page of the screen model: only the changed cells, the cheapest
-// cursor moves, only the SGR parameters that changed. Pure: it writes into a
+// visible page of the screen model: only the cells that look different, the
+// cheapest cursor moves, only the SGR parameters that changed. A blank shows
+// no foreground, so it is drawn (as a space) in whatever foreground the pen
+// has, and a blank that differs only in foreground is not drawn again. Pure: it writes into a
 // buffer and keeps its own model of the terminal (cells, cursor, pen), so
 // that it can be tested against a small interpreter.
 //
@@ -59,8 +61,8 @@ class Renderer {
     options_ = options;
     known_ = false;
   }
-  // Cells of `wanted` that the terminal does not show yet (all of them
-  // when the next frame is whole).
+  // Cells of `wanted` that the terminal does not show yet, to the eye (all
+  // of them when the next frame is whole).
   int changedCells(const Page& wanted) const;
 
   // Appends the frame that shows `wanted` with the cursor and bells given.
@@ -79,9 +81,12 @@ class Renderer {
   const char* glyph(std::uint8_t code) const;
   void moveTo(int row, int column, const Page& wanted, std::string& out);
   void setPen(const Cell& c, std::string& out);
+  // The foreground (0..15) of the next cell after row, column that this
+  // frame draws with a glyph, -1 when there is none.
+  int nextGlyphForeground(int row, int column, const Page& wanted, bool whole) const;
 
   bool known_ = false;
-  Page shown_{};
+  Page shown_{};  // as the terminal shows it: a blank as a space in the foreground it got
   Pen pen_;
   int row_ = 0;  // terminal cursor, 0 when unknown
   int column_ = 0;

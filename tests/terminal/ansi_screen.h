@@ -41,13 +41,14 @@ class AnsiScreen {
 
   Cell cell(int r, int c) const { return cells_[r - 1][c - 1]; }
 
-  // The screen equals the page (code 0 shows as a blank).
+  // The screen looks like the page to a user: the same glyph and background
+  // in every cell, and the same foreground and blink wherever there is a
+  // glyph. Codes 0, 32 and 255 are all the same blank, which shows neither.
   bool shows(const Page& page, std::string* diff = nullptr) const {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kColumns; ++c) {
-        Cell want = page[r][c];
-        if (want.ch == 0) want.ch = 32;
-        if (!(cells_[r][c] == want)) {
+        const Cell want = page[r][c];
+        if (!looksLike(cells_[r][c], want)) {
           if (diff)
             *diff = "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": shows " +
                     describe(cells_[r][c]) + ", wanted " + describe(want);
@@ -55,6 +56,12 @@ class AnsiScreen {
         }
       }
     return true;
+  }
+
+  static bool blank(std::uint8_t code) { return code == 0 || code == 32 || code == 255; }
+  static bool looksLike(const Cell& shown, const Cell& want) {
+    if (blank(shown.ch) && blank(want.ch)) return shown.bg == want.bg;
+    return shown == want;
   }
 
   int row = 1, column = 1;

@@ -88,14 +88,24 @@ TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
     term.eightColours = options.eightColours;
     std::string all;
     for (int frame = 0; frame < 300; ++frame) {
-      // A few runs of text in one colour, as the programs write them.
-      for (int runs = pick(4); runs > 0; --runs) {
+      // A few runs of text in one colour, as the programs write them, with
+      // plenty of blanks (codes 0, 32, 255); and runs that only recolour
+      // the foreground of what is there, blanks included.
+      auto code = [&] {
+        static constexpr std::uint8_t kBlanks[] = {0, 32, 255};
+        return pick(2) == 0 ? kBlanks[pick(3)] : static_cast<std::uint8_t>(pick(256));
+      };
+      for (int runs = pick(5); runs > 0; --runs) {
         int r = pick(kRows), c = pick(kColumns), len = 1 + pick(30);
-        Cell cell{static_cast<std::uint8_t>(pick(256)), static_cast<std::uint8_t>(pick(32)),
-                  static_cast<std::uint8_t>(pick(16))};
+        const bool recolour = pick(4) == 0;
+        Cell cell{code(), static_cast<std::uint8_t>(pick(32)), static_cast<std::uint8_t>(pick(16))};
         for (int k = 0; k < len && c + k < kColumns; ++k) {
+          if (recolour) {
+            page[r][c + k].fg = cell.fg;
+            continue;
+          }
           page[r][c + k] = cell;
-          if (pick(3) == 0) cell.ch = static_cast<std::uint8_t>(pick(256));
+          if (pick(3) == 0) cell.ch = code();
           if (pick(5) == 0) cell.fg = static_cast<std::uint8_t>(pick(32));
         }
       }
@@ -233,6 +243,70 @@ TEST(Renderer, SendsOnlyWhatChanged) {
   EXPECT_NE(out.find("5m"), std::string::npos);
 }
 
+TEST(Renderer, BlanksShowNoForeground) {
+  // Codes 0, 32 and 255 show no glyph and so no foreground: a change of
+  // foreground alone, or from one blank to another, needs nothing sent.
+  // Background and blink do show (blink as a bright background on some
+  // terminals), and so does any glyph.
+  Page base = filled(Cell{' ', 7, 1});
+  for (int c = 0; c < kColumns; ++c) base[5][c] = Cell{static_cast<std::uint8_t>(c % 3 == 0 ? 0 : c % 3 == 1 ? 32 : 255), 14, 2};
+  base[6][3] = Cell{'Q', 7, 1};
+  struct Case {
+    const char* what;
+    Cell cell;  // written to row 6 from column 10 to 40
+    bool sends;
+  };
+  const Case cases[] = {
+      {"foreground only", Cell{32, 4, 2}, false},
+      {"another blank code and foreground", Cell{255, 15, 2}, false},
+      {"code 0 in black", Cell{0, 0, 2}, false},
+      {"background", Cell{32, 14, 3}, true},
+      {"blink", Cell{32, 16 + 14, 2}, true},
+      {"a glyph", Cell{'-', 14, 2}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Renderer renderer;
+    AnsiScreen term;
+    std::string out;
+    const CursorLook cursor{1, 1, false, false};
+    renderer.render(base, cursor, 0, out);
+    term.apply(out);
+    Page page = base;
+    for (int c = 9; c < 40; ++c) page[5][c] = k.cell;
+    page[6][3].fg = 12;  // a glyph's foreground always shows
+    out.clear();
+    renderer.render(page, cursor, 0, out);
+    term.apply(out);
+    expectShows(term, page);
+    for (int c = 10; c <= 40; ++c) ASSERT_EQ(term.cell(6, c).fg & 16, k.cell.fg & 16) << "blink, column " << c;
+    const std::string glyphOnly = "\x1b[7;4H\x1b[91mQ";
+    if (k.sends) {
+      EXPECT_GT(out.size(), glyphOnly.size()) << out;
+    } else {
+      EXPECT_EQ(out, glyphOnly);
+      EXPECT_EQ(renderer.changedCells(page), 0);
+    }
+  }
+
+  // A blank needs only the pen's background: the first SGR already carries
+  // the foreground of the glyph after the blank, the second the foreground
+  // of the glyph after the blank in the new background.
+  Renderer renderer;
+  Page page = filled(Cell{' ', 7, 1});
+  std::string out;
+  renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
+  const Cell row[] = {{'A', 14, 4}, {' ', 7, 4}, {'B', 14, 4}, {0, 9, 2}, {'C', 15, 2}};
+  for (int c = 0; c < 5; ++c) page[2][c] = row[c];
+  out.clear();
+  renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
+  EXPECT_EQ(out, "\x1b[3H\x1b[93;41mA B\x1b[97;42m C");
+  AnsiScreen term;
+  term.apply("\x1b[37;44m\x1b[2J");
+  term.apply(out);
+  for (int c = 1; c <= 5; ++c) EXPECT_TRUE(AnsiScreen::looksLike(term.cell(3, c), row[c - 1])) << "column " << c;
+}
+
 TEST(Renderer, CgaColoursBecomeAnsiWithRedAndBlueSwapped) {
   EXPECT_EQ(ansiFromCga(0), 0);
   EXPECT_EQ(ansiFromCga(1), 4);  // blue
@@ -246,9 +320,9 @@ TEST(Renderer, CgaColoursBecomeAnsiWithRedAndBlueSwapped) {
   std::string out;
   Page page = filled(Cell{' ', 7, 1});
   page[0][0] = Cell{'x', 14, 4};
+  page[0][1] = Cell{'y', 7, 1};
   renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
-  EXPECT_NE(out.find("\x1b[93;41m"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b[37;44m"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[93;41mx\x1b[37;44my"), std::string::npos) << out;
 }
 
 TEST(Cp437, RoundTripAndNoSharedGlyph) {
