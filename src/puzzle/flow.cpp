@@ -204,6 +204,9 @@ void askColumn(Module& m) {
     prompt(m, s.promptText, s.promptKey, {"Press", " ENTER ", "to continue or", " ESC ", "to abort."});
     c.setColor(7);
     m.run.columnChoice = c.waitKey();
+    // A full grid takes the whole list: only ESC means something here, and a
+    // stray "2" must not make the hiding pass drop the first 15 words.
+    if (m.run.columnChoice != key::kEsc) m.run.columnChoice.clear();
   }
 }
 

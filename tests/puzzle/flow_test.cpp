@@ -490,6 +490,25 @@ std::string halfShapeFile() {
 // the same shape, reloaded from its file, after the continue question (full
 // size) or the column question with its ESC (reduced size). ESC there gives
 // up the reloaded shape and goes back to the list choice.
+TEST(MakePuzzle, AnyKeyButEscAtTheContinueQuestionHidesTheWholeList) {
+  Flow f;
+  f.t.dir.write("HALF.PUZ", halfShapeFile());
+  f.list("PETS", listFile({"CAT", "DOG", "EMU"}));
+  f.keys().press(key::kF3);
+  f.keys().press(key::kEnter);
+  f.keys().press("2");
+  f.keys().type("HALF.PUZ");
+  f.keys().press(key::kEnter);
+  f.keys().press(key::kEsc);    // leave the puzzle: the list choice
+  f.keys().press(key::kEnter);  // the same list, in the same shape
+  f.keys().press("2");          // at "Press ENTER to continue or ESC to abort."
+  f.run();
+  EXPECT_EQ(f.text(23, 1, 80), kBar);
+  EXPECT_EQ(f.text(5, 2, 3), "CAT") << "the list starts with its first item";
+  PuzzleGrid g = f.screenGrid();
+  for (const char* w : {"CAT", "DOG", "EMU"}) EXPECT_FALSE(findWord(g, w).empty()) << w;
+}
+
 TEST(MakePuzzle, LoadedShapeIsReusedForTheNextList) {
   for (bool reduced : {false, true}) {
     for (bool abort : {false, true}) {
