@@ -12,7 +12,9 @@
 // (each frame's size and write() count), and a small terminal interpreter
 // (CUP, CHA, CUF, SGR, ED, DECTCEM, DECSCUSR, the alternate screen, UTF-8)
 // replays them: for each frame, the cells whose glyph or colours differ
-// from what the terminal showed before it, and where the frame's bytes go.
+// from what the terminal showed before it (and of those, the ones that look
+// different: a blank's foreground and blink do not show), and where the
+// frame's bytes go.
 //
 //   vonk_bench_session [--frames] [VONK_BINARY SAMPLES_FOLDER]
 //
@@ -79,6 +81,8 @@ const char* const kKindNames[kKinds] = {"glyphs", "SGR (colours)", "cursor moves
 struct Counts {
   std::array<long, kKinds> bytes{};
   long sgr = 0, cup = 0, cha = 0, cuf = 0, otherMoves = 0;
+  // CUPs to the row below: to its column 1, and to any column; their bytes.
+  long cupNextRowStart = 0, cupNextRowStartBytes = 0, cupRowBelow = 0, cupRowBelowBytes = 0;
   long glyphs = 0, wideGlyphBytes = 0;  // glyphs written; bytes of glyphs of 2 and 3 bytes
   long unknown = 0;                     // sequences the interpreter does not know
   // Runs of 8 or more spaces written one after the other in one pen: the
@@ -95,6 +99,8 @@ struct Counts {
     fgOnlySgrBeforeBlank += o.fgOnlySgrBeforeBlank;
     for (const auto& [k, v] : o.sgrs) sgrs[k] += v;
     for (int k = 0; k < kKinds; ++k) bytes[k] += o.bytes[k];
+    cupNextRowStart += o.cupNextRowStart, cupNextRowStartBytes += o.cupNextRowStartBytes;
+    cupRowBelow += o.cupRowBelow, cupRowBelowBytes += o.cupRowBelowBytes;
     sgr += o.sgr, cup += o.cup, cha += o.cha, cuf += o.cuf, otherMoves += o.otherMoves;
     glyphs += o.glyphs, wideGlyphBytes += o.wideGlyphBytes, unknown += o.unknown;
   }
@@ -265,6 +271,10 @@ class Terminal {
       case 'H':
       case 'f':
         n.bytes[kMove] += bytes, ++n.cup;
+        if (arg(0, 1) == row_ + 1) {
+          ++n.cupRowBelow, n.cupRowBelowBytes += bytes;
+          if (arg(1, 1) == 1) ++n.cupNextRowStart, n.cupNextRowStartBytes += bytes;
+        }
         row_ = std::min(arg(0, 1), kRows), column_ = std::min(arg(1, 1), kColumns);
         return;
       case 'G':
@@ -486,20 +496,33 @@ struct Step {
 };
 
 struct Tally {
-  long frames = 0, writes = 0, changed = 0, floorBytes = 0;
+  long frames = 0, writes = 0, changed = 0, seen = 0, floorBytes = 0;
   std::size_t bytes = 0;
   Counts counts;
 };
 
-long changedCells(const Grid& a, const Grid& b, long& floorBytes) {
+// A space or a no-break space (code 255) shows no glyph, so neither its
+// foreground nor its blink shows on a terminal like this one.
+bool blankGlyph(const std::string& g) { return g == " " || g == "\xC2\xA0"; }
+
+bool looksDifferent(const Cell& a, const Cell& b) {
+  if (blankGlyph(a.glyph) && blankGlyph(b.glyph)) return a.bg != b.bg;
+  return a != b;
+}
+
+// Cells whose glyph or colours differ between a and b; `seen` counts those
+// that look different to a user.
+long changedCells(const Grid& a, const Grid& b, long& floorBytes, long& seen) {
   long n = 0;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
+      const Cell& x = a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       const Cell& y = b[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      if (a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != y) {
+      if (x != y) {
         ++n;
         floorBytes += static_cast<long>(y.glyph.size());
       }
+      seen += looksDifferent(x, y) ? 1 : 0;
     }
   return n;
 }
@@ -602,7 +625,7 @@ int main(int argc, char** argv) {
     one.bytes = f.bytes;
     t.feed(bytes.substr(f.start, f.bytes), one.counts);
     fed = f.start + f.bytes;
-    one.changed = changedCells(before, t.screen(), one.floorBytes);
+    one.changed = changedCells(before, t.screen(), one.floorBytes, one.seen);
     if (f.whole) {
       vonk::Page a{}, b{};
       if (toPage(before, a) && toPage(t.screen(), b)) {
@@ -613,7 +636,7 @@ int main(int argc, char** argv) {
     }
     for (Tally* tally : {&all, f.whole ? &whole : &incremental}) {
       tally->frames += 1, tally->writes += one.writes, tally->bytes += one.bytes;
-      tally->changed += one.changed, tally->floorBytes += one.floorBytes;
+      tally->changed += one.changed, tally->seen += one.seen, tally->floorBytes += one.floorBytes;
       tally->counts.add(one.counts);
     }
     while (stepAt + 1 < steps.size() && f.start >= steps[stepAt].end) ++stepAt;
@@ -633,16 +656,19 @@ int main(int argc, char** argv) {
     std::printf("%-34s %6ld %7zu %8ld %7.2f\n", steps[i].label.c_str(), perStep[i].frames, perStep[i].bytes,
                 perStep[i].changed, ratio(static_cast<double>(perStep[i].bytes), static_cast<double>(perStep[i].changed)));
 
-  std::printf("\n%-22s %7s %7s %8s %7s %10s\n", "frames", "count", "bytes", "changed", "B/cell", "glyph floor");
+  std::printf("\n%-22s %7s %7s %8s %7s %10s %7s %7s\n", "frames", "count", "bytes", "changed", "B/cell",
+              "glyph floor", "seen", "B/seen");
   auto line = [](const char* name, const Tally& x) {
-    std::printf("%-22s %7ld %7zu %8ld %7.2f %10.2f\n", name, x.frames, x.bytes, x.changed,
+    std::printf("%-22s %7ld %7zu %8ld %7.2f %10.2f %7ld %7.2f\n", name, x.frames, x.bytes, x.changed,
                 ratio(static_cast<double>(x.bytes), static_cast<double>(x.changed)),
-                ratio(static_cast<double>(x.floorBytes), static_cast<double>(x.changed)));
+                ratio(static_cast<double>(x.floorBytes), static_cast<double>(x.changed)), x.seen,
+                ratio(static_cast<double>(x.bytes), static_cast<double>(x.seen)));
   };
   line("all", all);
   line("incremental", incremental);
   line("whole (unknown state)", whole);
-  std::printf("(glyph floor: the UTF-8 bytes of the changed cells' new glyphs alone, per changed cell)\n");
+  std::printf("(glyph floor: the UTF-8 bytes of the changed cells' new glyphs alone, per changed cell;\n"
+              " seen: the changed cells that look different, a blank's foreground and blink left out)\n");
 
   std::printf("\nwhere the frame bytes go      bytes   share\n");
   for (int k = 0; k < kKinds; ++k)
@@ -652,6 +678,9 @@ int main(int argc, char** argv) {
               all.counts.glyphs, all.changed, all.counts.wideGlyphBytes);
   std::printf("  SGR sequences %ld; cursor moves: CUP %ld, CHA %ld, CUF %ld, other %ld\n", all.counts.sgr,
               all.counts.cup, all.counts.cha, all.counts.cuf, all.counts.otherMoves);
+  std::printf("  CUP to the row below %ld (%ld bytes), of them to its column 1 %ld (%ld bytes)\n",
+              all.counts.cupRowBelow, all.counts.cupRowBelowBytes, all.counts.cupNextRowStart,
+              all.counts.cupNextRowStartBytes);
   std::vector<std::pair<long, std::string>> top;
   for (const auto& [k, v] : all.counts.sgrs) top.push_back({v, k});
   std::sort(top.rbegin(), top.rend());
@@ -676,6 +705,8 @@ int main(int argc, char** argv) {
               all.writes, all.frames, multiWrite, multiWrite == 0 ? "met" : "MISSED");
   std::printf("goal: at most 1.5 bytes per changed cell: %.3f (%zu bytes / %ld cells): %s\n", perCell, all.bytes,
               all.changed, perCell <= 1.5 ? "met" : "MISSED");
+  std::printf("      per cell that looks different: %.3f (%zu bytes / %ld cells)\n",
+              ratio(static_cast<double>(all.bytes), static_cast<double>(all.seen)), all.bytes, all.seen);
   std::printf("launcher exit status %d\n", exitStatus);
   return exitStatus == 0 ? 0 : 1;
 }
