@@ -28,7 +28,7 @@ std::string listFile(const std::vector<std::string>& words) {
 }
 
 // Every file and folder of the disk with its bytes, but the filler.
-using Snapshot = std::map<std::string, std::string>;
+using Snapshot = test::TinyDisk::Snapshot;
 
 struct Rig {
   test::TinyDisk disk{64};
@@ -48,29 +48,8 @@ struct Rig {
     write("APPLE.WHL", listFile({"RED", "GREEN"}));
     write("MOON.WHL", listFile({"FULL"}));
   }
-  Snapshot snapshot() const {
-    Snapshot s;
-    for (const auto& e : fs::recursive_directory_iterator(disk.path())) {
-      const std::string name = fs::relative(e.path(), disk.path()).string();
-      if (name == ".filler") continue;
-      if (e.is_directory()) {
-        s[name] = "<folder>";
-      } else {
-        std::FILE* f = std::fopen(e.path().c_str(), "rb");
-        std::string bytes;
-        for (int c; f && (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
-        if (f) std::fclose(f);
-        s[name] = bytes;
-      }
-    }
-    return s;
-  }
-  std::vector<std::string> strays() const {
-    std::vector<std::string> found;
-    for (const auto& e : fs::recursive_directory_iterator(disk.path()))
-      if (e.path().filename().string().rfind(".vonk-", 0) == 0) found.push_back(e.path().string());
-    return found;
-  }
+  Snapshot snapshot() const { return disk.snapshot(); }
+  std::vector<std::string> strays() const { return disk.strays(); }
 
   void press(const Key& k) { t.keys().press(k); }
   void typeLine(const std::string& s) {

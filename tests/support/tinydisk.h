@@ -5,8 +5,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/harness.h"
 
@@ -37,6 +40,33 @@ class TinyDisk {
     }
   }
   void freeSpace() { std::filesystem::remove(file(".filler")); }
+  // Every file and folder on the disk (the filler left out), with the bytes
+  // of each file: what a fault test compares before and after.
+  using Snapshot = std::map<std::string, std::string>;
+  Snapshot snapshot() const {
+    Snapshot s;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path_)) {
+      const std::string name = std::filesystem::relative(e.path(), path_).string();
+      if (name == ".filler") continue;
+      if (e.is_directory()) {
+        s[name] = "<folder>";
+      } else {
+        std::FILE* f = std::fopen(e.path().c_str(), "rb");
+        std::string bytes;
+        for (int c; f && (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
+        if (f) std::fclose(f);
+        s[name] = bytes;
+      }
+    }
+    return s;
+  }
+  // Temporary files a save left behind (there must be none).
+  std::vector<std::string> strays() const {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path_))
+      if (e.path().filename().string().rfind(".vonk-", 0) == 0) found.push_back(e.path().string());
+    return found;
+  }
   bool readOnly(bool on) {
     return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | (on ? MS_RDONLY : 0), nullptr) == 0;
   }
