@@ -173,7 +173,7 @@ void RealTerminal::drawFrame() {
   lastFrame_ = monotonicMs();
   if (frame_.empty()) return;
   const long before = tty_.writeCalls();
-  if (!tty_.writeAll(frame_)) terminalGone();
+  if (!tty_.writeFrame(frame_)) terminalGone();
   trace_.frame(frame_.size(), tty_.writeCalls() - before, whole);
 }
 

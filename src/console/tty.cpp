@@ -52,11 +52,22 @@ constexpr const char* kAutowrapOff = "\x1b[?7l";
 const int kTerminating[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 const int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
+// Waits until the terminal takes output again (the descriptor is
+// non-blocking); a signal ends the wait early.
+void awaitRoom(int fd, int timeoutMs) {
+  pollfd out{fd, POLLOUT, 0};
+  ::poll(&out, 1, timeoutMs);
+}
+
 void rawWrite(const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::write(gFd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        awaitRoom(gFd, -1);
+        continue;
+      }
       return;
     }
     p += w;
@@ -214,7 +225,11 @@ Tty::~Tty() {
 }
 
 bool Tty::open() {
-  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that no write() is ever in progress while a signal
+  // handler runs: a write cut short by SIGTSTP would otherwise be restarted
+  // by the kernel after the resume, on the shell's screen. Its own open
+  // file description: the shell's descriptors stay as they are.
+  fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) return false;
   int p[2];
   if (::pipe2(p, O_CLOEXEC | O_NONBLOCK) != 0) return false;
@@ -322,17 +337,23 @@ bool Tty::inputWaiting() const {
   return ::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0;
 }
 
-bool Tty::writeAll(std::string_view bytes) {
+bool Tty::writeAll(std::string_view bytes) { return write(bytes, false); }
+
+bool Tty::writeFrame(std::string_view bytes) { return write(bytes, true); }
+
+bool Tty::write(std::string_view bytes, bool frame) {
   const char* p = bytes.data();
   std::size_t n = bytes.size();
   while (n > 0) {
+    // A suspend while the terminal was full shows here as soon as the
+    // process runs again (the wait for room ends with EINTR).
+    if (frame && gResumed) return true;
     ++writeCalls_;
     ssize_t w = ::write(fd_, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        pollfd out{fd_, POLLOUT, 0};
-        ::poll(&out, 1, 100);
+        awaitRoom(fd_, 100);
         continue;
       }
       return false;

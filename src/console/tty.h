@@ -27,8 +27,8 @@ class Tty {
   Tty(const Tty&) = delete;
   Tty& operator=(const Tty&) = delete;
 
-  // Opens /dev/tty (close-on-exec). False, with errno set, when the process
-  // has no terminal.
+  // Opens /dev/tty (close-on-exec, non-blocking). False, with errno set,
+  // when the process has no terminal.
   bool open();
   // Raw mode, alternate screen, autowrap off, signal handlers. screenKept:
   // the program that handed over left the alternate screen on, so it is
@@ -61,6 +61,10 @@ class Tty {
   // (then the rest follows); EINTR is retried. False when the terminal is
   // gone.
   bool writeAll(std::string_view bytes);
+  // writeAll for a frame, except that the frame is dropped, or the rest of
+  // it, once a suspend or resume is flagged and not yet taken: the rest
+  // would reach the shell's screen, and the next frame is whole anyway.
+  bool writeFrame(std::string_view bytes);
   // Columns and rows; false when the terminal does not say.
   bool size(int& columns, int& rows) const;
   int fd() const { return fd_; }
@@ -70,6 +74,8 @@ class Tty {
   int fd_ = -1;
   bool entered_ = false;
   long writeCalls_ = 0;
+
+  bool write(std::string_view bytes, bool frame);
 };
 
 }  // namespace vonk

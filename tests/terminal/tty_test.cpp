@@ -276,6 +276,42 @@ TEST(Tty, SuspendRestoresAndResumeRedrawsWhole) {
   EXPECT_TRUE(child.reported("k;"));
 }
 
+TEST(Tty, TheRestOfAFrameCutShortByASuspendIsDropped) {
+  // A frame far bigger than the pty holds, so that the program is still
+  // writing it when the user suspends; the test reads nothing until then.
+  PtyChild child([](int report) {
+    Tty tty;
+    if (!tty.open() || !tty.enter(false)) return 90;
+    send(report, "writing;");
+    const bool ok = tty.writeFrame(std::string(1 << 20, 'x'));
+    send(report, ok ? "written;" : "gone;");
+    while (!tty.takeResumed()) {
+      std::string in;
+      tty.wait(-1, in, 1);
+    }
+    tty.reenter();
+    tty.writeAll("AFTER");
+    std::string in;
+    while (in.empty() && tty.wait(-1, in, 1)) {
+    }
+    return 0;
+  });
+  ASSERT_TRUE(child.reported("writing;"));
+  ASSERT_TRUE(child.screenShows("xxxx"));  // the frame has begun, and the pty fills up
+  child.signal(SIGTSTP);
+  int st = child.status();
+  ASSERT_TRUE(WIFSTOPPED(st)) << st;
+  ASSERT_TRUE(child.screenShows("\x1b[?1049l"));
+  const std::string& before = child.screen();
+  EXPECT_EQ(before.find('x', before.find("\x1b[?1049l")), std::string::npos);
+  child.screen().clear();
+  child.signal(SIGCONT);
+  ASSERT_TRUE(child.screenShows("AFTER"));
+  EXPECT_TRUE(child.screen() == "\x1b[?1049h\x1b[?7lAFTER")
+      << "nothing of the old frame on the shell's screen: " << child.screen().find("AFTER") << " bytes first";
+  EXPECT_TRUE(child.reported("written;"));
+}
+
 TEST(Tty, SmallTerminalAsksToEnlargeAndTheProgramWaits) {
   PtyChild child(keyReporter, 60, 20);
   ASSERT_TRUE(child.screenShows(kEnlargeRequest));
