@@ -475,4 +475,284 @@ TEST(EndToEnd, FirstLaunchOnOtherTerminalsAndSettings) {
   }
 }
 
+
+// Keys as xterm sends them; Home and End also in the form tmux sends.
+constexpr const char* kF2 = "1b 5b 31 32 7e";
+constexpr const char* kF3 = "1b 5b 31 33 7e";
+constexpr const char* kF4 = "1b 5b 31 34 7e";
+constexpr const char* kF6 = "1b 5b 31 37 7e";
+constexpr const char* kDown = "1b 5b 42";
+constexpr const char* kRight = "1b 5b 43";
+constexpr const char* kLeft = "1b 5b 44";
+constexpr const char* kHomeTmux = "1b 5b 31 7e";
+constexpr const char* kEndTmux = "1b 5b 34 7e";
+constexpr const char* kHomeXterm = "1b 4f 48";
+constexpr const char* kPgUp = "1b 5b 35 7e";
+constexpr const char* kPgDn = "1b 5b 36 7e";
+
+// The bytes of a typed text, for send-keys -H.
+std::string typed(const std::string& text) {
+  std::string hex;
+  char buf[4];
+  for (unsigned char c : text) {
+    std::snprintf(buf, sizeof buf, "%02x ", c);
+    hex += buf;
+  }
+  return hex;
+}
+
+// The character at a screen position counted from 1; a blank past the end
+// of a captured line.
+char at(const std::vector<std::string>& s, int row, int column) {
+  const std::string& l = s[static_cast<std::size_t>(row - 1)];
+  return static_cast<std::size_t>(column) <= l.size() ? l[static_cast<std::size_t>(column - 1)] : ' ';
+}
+
+// Columns 1 to 79 of a screen row, blanks included.
+std::string row79(const std::vector<std::string>& s, int row) {
+  std::string l = s[static_cast<std::size_t>(row - 1)];
+  l.resize(79, ' ');
+  return l;
+}
+
+bool cursorAt(const Tmux& t, int row, int column) {
+  return Tmux::eventually([&] {
+    return t.tmux("display -p -t e2e '#{cursor_y} #{cursor_x}'") ==
+           std::to_string(row - 1) + " " + std::to_string(column - 1) + "\n";
+  });
+}
+
+// The 15 x 15 letters of a reduced grid: screen rows 5 to 19, columns 43,
+// 45, ..., 71.
+std::vector<std::string> reducedGrid(const std::vector<std::string>& s) {
+  std::vector<std::string> g;
+  for (int r = 5; r <= 19; ++r) {
+    std::string line;
+    for (int c = 43; c <= 71; c += 2) line += at(s, r, c);
+    g.push_back(line);
+  }
+  return g;
+}
+
+// Marks every place where the word reads in one of the eight directions;
+// false when it reads nowhere.
+bool findWord(const std::vector<std::string>& g, const std::string& word, std::vector<std::string>& marks) {
+  const int n = static_cast<int>(g.size());
+  bool found = false;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c)
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+          if (dr == 0 && dc == 0) continue;
+          int k = 0;
+          for (; k < static_cast<int>(word.size()); ++k) {
+            const int rr = r + k * dr, cc = c + k * dc;
+            if (rr < 0 || rr >= n || cc < 0 || cc >= n || g[rr][cc] != word[k]) break;
+          }
+          if (k < static_cast<int>(word.size())) continue;
+          found = true;
+          for (k = 0; k < static_cast<int>(word.size()); ++k) marks[r + k * dr][c + k * dc] = '+';
+        }
+  return found;
+}
+
+// A new user's whole session: a list typed and corrected, a reduced grid,
+// a puzzle with its solution saved as text, a few strokes in the editor,
+// the list deleted again and the program left.
+TEST(EndToEnd, WholeSessionFromNewListToExit) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  launch(t);
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 24, kQuestion); })) << t.dump();
+  t.bytes("43");  // C
+  ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+  t.bytes("31");  // 1
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+
+  // F4: the list ZOO, typed in lower case in part, one word too long.
+  t.bytes(kF4);
+  ASSERT_TRUE(t.waitForText("Type a NEW list name")) << t.dump();
+  t.bytes(typed("zoo\r"));
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return s[0].find("WORD LIST - ZOO:") != std::string::npos; })) << t.dump();
+  const std::vector<std::string> words = {"zebra", "LION", "GIANT PANDA BEARS", "EMU"};
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    t.bytes(typed(words[k] + "\r"));
+    const std::string next = std::string(18, ' ') + " " + std::to_string(k + 2) + " -";
+    ASSERT_TRUE(t.waitFor([&](const auto& s) { return rowStartsWith(s, static_cast<int>(k) + 5, next); }))
+        << "word " << k + 1 << "\n" << t.dump();
+  }
+  t.bytes("0d");  // an empty word ends the entry
+  ASSERT_TRUE(t.waitForText("Type number of word to change")) << t.dump();
+  {
+    auto s = t.screen();
+    EXPECT_TRUE(rowStartsWith(s, 4, std::string(19, ' ') + "1 -> ZEBRA ")) << t.dump();
+    EXPECT_TRUE(rowStartsWith(s, 6, std::string(19, ' ') + "3 -> GIANT PANDA BEA  18 ->")) << t.dump();
+  }
+  t.bytes(typed("2\r"));
+  ASSERT_TRUE(t.waitForText("Type word number 2 -")) << t.dump();
+  t.bytes(typed("okapi\r"));
+  ASSERT_TRUE(t.waitFor([](const auto& s) {
+    return rowStartsWith(s, 5, std::string(19, ' ') + "2 -> OKAPI ") &&
+           s[22].find("Type number of word to change") != std::string::npos;
+  })) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitForText("A=ALPHABETIZE + SAVE")) << t.dump();
+  t.bytes("41");  // A
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+  const std::vector<std::string> sorted = {"EMU", "GIANT PANDA BEA", "OKAPI", "ZEBRA"};
+  EXPECT_TRUE(t.waitForFile("ZOO.WHL", listFile(sorted))) << slurp(t.dir() / "ZOO.WHL");
+  EXPECT_TRUE(t.waitForFile("DIRECTRI.TXT", "ZOO\r\n")) << slurp(t.dir() / "DIRECTRI.TXT");
+
+  // F2: only the grid size changes, to reduced.
+  t.bytes(kF2);
+  ASSERT_TRUE(t.waitForText("TO SELECT PATH:")) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitForText("TO SELECT GRID SIZE:")) << t.dump();
+  t.bytes("72");  // r
+  ASSERT_TRUE(t.waitForText("TO SELECT WORD LISTING OPTION:")) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitForText("TO SELECT WORD DIRECTIONS:")) << t.dump();
+  t.bytes("71");  // q
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+  {
+    auto s = t.screen();
+    EXPECT_EQ(s[8], "GRID SIZE AT: Reduced") << t.dump();
+    EXPECT_EQ(s[10], "WORDS: Listed") << t.dump();
+    EXPECT_EQ(s[16], std::string(17, ' ') + "Diagonal-in All Directions") << t.dump();
+  }
+
+  // F3: ZOO in a box, the first column of the list.
+  t.bytes(kF3);
+  ASSERT_TRUE(t.waitFor([](const auto& s) {
+    return s[21].find("list to HIDE") != std::string::npos && rowStartsWith(s, 2, "ZOO");
+  })) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitForText("Type 1 for standard box shaped grid.")) << t.dump();
+  for (std::size_t k = 0; k < sorted.size(); ++k)
+    EXPECT_EQ(t.screen()[k + 4], std::string(22, ' ') + sorted[k]) << t.dump();
+  t.bytes("31");
+  ASSERT_TRUE(t.waitForText("to hide the first column")) << t.dump();
+  t.bytes("31");
+  const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  const std::vector<std::string> puzzle = t.screen();
+  EXPECT_EQ(puzzle[1], std::string(20, ' ') + "ZOO") << t.dump();
+  for (std::size_t k = 0; k < sorted.size(); ++k)
+    EXPECT_EQ(puzzle[k + 4].substr(0, 13 + sorted[k].size()), std::string(13, ' ') + sorted[k]) << t.dump();
+  const std::vector<std::string> letters = reducedGrid(puzzle);
+  for (const std::string& l : letters)
+    EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) << t.dump();
+
+  // S: the hidden words among dots, each letter where the puzzle has it.
+  t.bytes("53");
+  ASSERT_TRUE(t.waitFor([&](const auto& s) {
+    const std::string g = joined(reducedGrid(s));
+    return s[22] == menuBar && g.find('.') != std::string::npos && g.find(' ') == std::string::npos;
+  })) << t.dump();
+  const std::vector<std::string> solution = t.screen();
+  const std::vector<std::string> shown = reducedGrid(solution);
+  std::vector<std::string> marks(15, std::string(15, ' '));
+  for (const std::string& w : sorted) {
+    std::string hidden;
+    for (char c : w)
+      if (c != ' ') hidden += c;
+    EXPECT_TRUE(findWord(shown, hidden, marks)) << hidden << " is not in the solution\n" << t.dump();
+  }
+  for (int r = 0; r < 15; ++r)
+    for (int c = 0; c < 15; ++c) {
+      const char ch = shown[r][c];
+      if (ch == '.') continue;
+      EXPECT_EQ(ch, letters[r][c]) << "row " << r + 5 << ", column " << 43 + 2 * c << "\n" << t.dump();
+      EXPECT_EQ(marks[r][c], '+') << "a letter of no word at row " << r + 5 << ", column " << 43 + 2 * c << "\n"
+                                  << t.dump();
+    }
+
+  // A: the screen saved as text, behind the data path C:.
+  t.bytes("41");
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return s[22] == "Enter filename: C:"; })) << t.dump();
+  t.bytes(typed("zoo.puz"));
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return s[22] == "Enter filename: C:zoo.puz"; })) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  ASSERT_TRUE(Tmux::eventually([&] { return fs::exists(t.dir() / "ZOO.PUZ"); }))
+      << "saved under an upper-case name";
+  {
+    std::vector<std::string> lines;
+    std::string text = slurp(t.dir() / "ZOO.PUZ");
+    for (std::size_t from = 0, crlf; (crlf = text.find("\r\n", from)) != std::string::npos; from = crlf + 2)
+      lines.push_back(text.substr(from, crlf - from));
+    // All eight directions and a plain word list: 34 lines.
+    ASSERT_EQ(lines.size(), 34u) << text;
+    EXPECT_EQ(lines[0], std::string(28, ' ') + "*** WORD SEARCH PUZZLE ***");
+    for (int row = 1; row <= 22; ++row)
+      EXPECT_EQ(lines[static_cast<std::size_t>(row + 2)], row79(solution, row)) << "screen row " << row;
+    EXPECT_EQ(lines[33], "        DIAGONALLY IN ALL DIRECTIONS.");
+  }
+
+  // C: the editor on the solution. Brush stars, draw on, and a few moves:
+  // only the arrow keys draw, and only on blanks. Row 24 holds an arrow
+  // glyph of three bytes, so its fields are found by their labels.
+  t.bytes("43");
+  ASSERT_TRUE(t.waitForText("CTRL + B=BRUSH [ DOTS  ]")) << t.dump();
+  ASSERT_TRUE(cursorAt(t, 5, 43)) << t.tmux("display -p -t e2e '#{cursor_y} #{cursor_x}'");
+  auto field = [](const std::vector<std::string>& s, int row, int column, std::size_t width) {
+    return s[static_cast<std::size_t>(row - 1)].substr(static_cast<std::size_t>(column - 1), width);
+  };
+  t.bytes("02");  // CTRL+B
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return field(s, 23, 16, 9) == "[ STARS ]"; })) << t.dump();
+  t.bytes("04");  // CTRL+D
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[23].find(" D=DRAW [ERASE],") != std::string::npos; })) << t.dump();
+  t.bytes("04");
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[23].find(" D=DRAW [ ON  ],") != std::string::npos; })) << t.dump();
+  EXPECT_EQ(field(t.screen(), 23, 16, 9), "[ STARS ]") << t.dump();
+  const struct {
+    const char* key;
+    int row, column;
+  } moves[] = {
+      {kHomeTmux, 5, 35}, {kEndTmux, 5, 79}, {kPgUp, 1, 79},      {kLeft, 1, 77},
+      {kDown, 2, 77},     {kPgDn, 22, 77},   {kHomeXterm, 22, 35}, {kRight, 22, 37},
+  };
+  for (const auto& m : moves) {
+    t.bytes(m.key);
+    ASSERT_TRUE(cursorAt(t, m.row, m.column)) << m.key << " to row " << m.row << ", column " << m.column << "\n"
+                                              << t.dump();
+  }
+  {
+    auto s = t.screen();
+    EXPECT_EQ(at(s, 1, 77), '*') << t.dump();
+    EXPECT_EQ(at(s, 2, 77), '*') << t.dump();
+    EXPECT_EQ(at(s, 22, 37), '*') << t.dump();
+    EXPECT_EQ(at(s, 22, 77), ' ') << "PgDn does not draw\n" << t.dump();
+    EXPECT_EQ(at(s, 1, 79), ' ') << "PgUp does not draw\n" << t.dump();
+    EXPECT_EQ(reducedGrid(s), shown) << t.dump();
+  }
+  t.bytes("1b");  // ESC: back to the list choice
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return s[21].find("list to HIDE") != std::string::npos; })) << t.dump();
+  t.bytes("1b");
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+
+  // F6: Enter on ZOO deletes it at once.
+  t.bytes(kF6);
+  ASSERT_TRUE(t.waitFor([](const auto& s) {
+    return s[21].find("list to DELETE") != std::string::npos && rowStartsWith(s, 2, "ZOO");
+  })) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitFor([](const auto& s) {
+    return s[21].find("list to DELETE") != std::string::npos && s[1].empty();
+  })) << t.dump();
+  EXPECT_FALSE(fs::exists(t.dir() / "ZOO.WHL")) << "the list file is deleted before the directory is shown again";
+  EXPECT_TRUE(t.waitForFile("DIRECTRI.TXT", "")) << slurp(t.dir() / "DIRECTRI.TXT");
+  t.bytes("1b");
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+
+  t.bytes("1b");
+  ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+  t.bytes("58");  // X
+  ASSERT_TRUE(t.waitForText("exit=0")) << t.dump();
+  EXPECT_TRUE(t.waitForText("Thank you for using VONK.")) << t.dump();
+  EXPECT_TRUE(terminalRestored(t)) << t.dump();
+  const std::vector<std::string> left = {"DIRECTRI.TXT", "ZOO.PUZ"};
+  EXPECT_EQ(dataFiles(t), left);
+}
+
 }  // namespace
