@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/errors.h"
@@ -23,10 +24,11 @@ namespace vonk {
 
 namespace {
 
-// Set for the next program when the alternate screen stays on across the
-// hand-over; that program then leaves it at the end.
+// Set for the next program when the alternate screen and raw mode stay on
+// across the hand-over: "alternate:" and the user's own terminal settings,
+// which that program puts back at the end.
 constexpr const char* kScreenVariable = "VONK_TTY";
-constexpr const char* kScreenKept = "alternate";
+constexpr std::string_view kScreenKept = "alternate:";
 
 std::string takeEnvironment(const char* name) {
   std::string value;
@@ -44,7 +46,7 @@ class TerminalRunner : public ProgramRunner {
     const std::vector<std::string> paths = programCandidates(ownExecutableFolder(), name);
     std::string argv0 = name == "MODULE" ? "module" : "vonk";
     setenv(kHandoverVariable, block.c_str(), 1);
-    setenv(kScreenVariable, kScreenKept, 1);
+    setenv(kScreenVariable, (std::string(kScreenKept) + tty_.savedModes()).c_str(), 1);
     std::fflush(nullptr);
     tty_.restoreForHandover();
     // The first place that exists wins; report the first real failure, or
@@ -61,7 +63,7 @@ class TerminalRunner : public ProgramRunner {
     }
     unsetenv(kHandoverVariable);
     unsetenv(kScreenVariable);
-    tty_.leaveAlternateScreen();
+    tty_.restore();
     std::fprintf(stderr, "vonk: cannot start %s: %s\n", failedPath.c_str(), std::strerror(failure));
     std::exit(1);
   }
@@ -102,7 +104,8 @@ class TerminalRunner : public ProgramRunner {
 
 int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
   std::string block = takeEnvironment(kHandoverVariable);
-  const bool screenKept = takeEnvironment(kScreenVariable) == kScreenKept;
+  const std::string screen = takeEnvironment(kScreenVariable);
+  const bool screenKept = screen.starts_with(kScreenKept);
   Trace trace(std::getenv("VONK_TRACE"));
 
   Tty tty;
@@ -110,7 +113,7 @@ int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
     std::fprintf(stderr, "vonk: no terminal to run on (/dev/tty: %s)\n", std::strerror(errno));
     return 1;
   }
-  if (!tty.enter(screenKept)) {
+  if (!tty.enter(screenKept, screenKept ? std::string_view(screen).substr(kScreenKept.size()) : "")) {
     std::fprintf(stderr, "vonk: cannot set the terminal up: %s\n", std::strerror(errno));
     return 1;
   }

@@ -33,17 +33,24 @@ class Tty {
   // Raw mode, alternate screen, autowrap off, signal handlers. screenKept:
   // the program that handed over left the alternate screen on, so it is
   // not entered again (that would overwrite the cursor saved for the shell).
-  bool enter(bool screenKept);
+  // savedModes: what that program's savedModes() gave, the user's own
+  // settings to put back at the end; when empty or malformed, the
+  // terminal's present settings are the user's.
+  bool enter(bool screenKept, std::string_view savedModes = {});
   // Everything back as it was; the normal screen shows again. Safe to call
   // more than once.
   void restore();
-  // For the hand-over to the other program: termios, attributes, cursor and
+  // The user's termios settings as text, for the next program.
+  std::string savedModes() const;
+  // For the hand-over to the other program: attributes, cursor and
   // autowrap back as they were, but the alternate screen stays for the next
-  // program to draw on, so that the user sees no flash of the shell.
+  // program to draw on, so that the user sees no flash of the shell, and so
+  // does raw mode: keys typed while the next program starts must arrive as
+  // the same keys (in cooked mode Enter would become a line feed and CTRL+C
+  // would end it). A signal before the exec still restores everything; when
+  // the exec fails, restore() puts the rest back.
   void restoreForHandover();
   bool active() const;
-  // When the hand-over failed after all: back to the normal screen.
-  void leaveAlternateScreen();
 
   // After SIGCONT: raw mode and the screen set up again.
   void reenter();

@@ -312,6 +312,38 @@ TEST(Tty, TheRestOfAFrameCutShortByASuspendIsDropped) {
   EXPECT_TRUE(child.reported("written;"));
 }
 
+TEST(Tty, KeysTypedDuringTheHandOverStayKeysAndTheLastProgramRestores) {
+  // The first program hands over; keys come while the next one starts. In
+  // cooked mode an Enter would turn into a line feed and CTRL+C would end
+  // the program. The next program ends and puts the user's modes back.
+  PtyChild child([](int report) {
+    // Never destroyed, as exec runs no destructors.
+    Tty& first = *new Tty;
+    if (!first.open() || !first.enter(false)) return 90;
+    const std::string modes = first.savedModes();
+    first.restoreForHandover();
+    send(report, "handing over;");
+    usleep(100000);  // the time an exec takes, and more
+    Tty next;
+    if (!next.open() || !next.enter(true, modes)) return 91;
+    std::string in;
+    while (in.size() < 2 && next.wait(-1, in, 2)) {
+    }
+    send(report, in == "\r\x03" ? "raw keys;" : "cooked keys;");
+    next.restore();
+    send(report, "restored;");
+    usleep(1000000);
+    return 0;
+  });
+  ASSERT_TRUE(child.reported("handing over;"));
+  EXPECT_TRUE(child.isRaw());
+  child.type("\r\x03");
+  EXPECT_TRUE(child.reported("raw keys;"));
+  ASSERT_TRUE(child.reported("restored;"));
+  EXPECT_TRUE(child.isRestored());
+  EXPECT_TRUE(child.screenShows("\x1b[?1049l")) << "the next program leaves the alternate screen";
+}
+
 TEST(Tty, SmallTerminalAsksToEnlargeAndTheProgramWaits) {
   PtyChild child(keyReporter, 60, 20);
   ASSERT_TRUE(child.screenShows(kEnlargeRequest));
