@@ -221,7 +221,7 @@ void DosFiles::openRead(std::string_view name) {
     if (writing_) commit();
     Resolved r = resolve(name, true);
     if (isDir(r.path)) fail(err::kPathFileAccess, "a folder, not a file: " + std::string(name));
-    in_ = std::fopen(r.path.c_str(), "rb");
+    in_ = std::fopen(r.path.c_str(), "rbe");  // e: close-on-exec
     if (!in_) fail(errno == ENOENT ? err::kFileNotFound : errnoNumber(errno), "cannot open " + std::string(name));
     peeked_ = -2;
   });
@@ -477,7 +477,7 @@ bool DosFiles::fileExists(std::string_view name) {
   try {
     Resolved r = resolve(name, true);
     if (isDir(r.path)) return false;
-    std::FILE* f = std::fopen(r.path.c_str(), "rb");
+    std::FILE* f = std::fopen(r.path.c_str(), "rbe");
     if (!f) return false;
     std::fclose(f);
     return true;
