@@ -523,13 +523,21 @@ std::vector<std::string> DosFiles::matchFiles(std::string_view pattern) {
 
 void showFileList(TextScreen& screen, DosFiles& files, std::string_view pattern) {
   std::vector<std::string> names = files.matchFiles(pattern);
-  constexpr int kPerRow = 6, kWidth = 13;
-  int n = 0;
+  // Six DOS names (8.3, at most 12 characters) to a row; a longer host name
+  // widens every column, so that each name shows whole and can be typed.
+  std::size_t longest = 12;
+  for (const std::string& n : names) longest = std::max(longest, n.size());
+  const std::size_t width = std::min<std::size_t>(longest + 1, kColumns);
+  const std::size_t perRow = std::max<std::size_t>(1, (kColumns - 2) / width);
+  std::size_t n = 0;
   for (const std::string& name : names) {
-    std::string shown = name.substr(0, kWidth - 1);
-    shown.resize(kWidth, ' ');
-    if (++n % kPerRow == 0) screen.writeLine(shown.substr(0, kWidth - 1));
-    else screen.writeText(shown);
+    std::string shown = name.substr(0, width - 1);
+    if (++n % perRow == 0) {
+      screen.writeLine(shown);
+    } else {
+      shown.resize(width, ' ');
+      screen.writeText(shown);
+    }
   }
 }
 

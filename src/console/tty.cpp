@@ -157,6 +157,12 @@ void install(int sig, void (*handler)(int), bool keepIgnored, int extraFlags = 0
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
+  // While one signal restores the terminal, the others that end or stop
+  // the program wait: a second one must not end it half restored.
+  if (handler == onTerminatingSignal || handler == onStop) {
+    for (int s : kTerminating) sigaddset(&sa.sa_mask, s);
+    sigaddset(&sa.sa_mask, SIGTSTP);
+  }
   sa.sa_flags = extraFlags;
   sigaction(sig, &sa, &gPrevious[sig]);
 }

@@ -1,5 +1,7 @@
 #include "console/files.h"
 
+#include "console/screen.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +176,22 @@ TEST_F(Files, TheErrorHandlerRetriesTheFailingOperation) {
   files.openRead("LATE.TXT");
   EXPECT_EQ(files.readFileLine(), "here");
   EXPECT_EQ(seen, std::vector<int>{err::kFileNotFound});
+}
+
+TEST_F(Files, TheFileListShowsEveryNameWhole) {
+  fs::create_directory(dir.path() / "PUZ");
+  for (const char* n : {"A.PUZ", "B.PUZ", "C.PUZ", "D.PUZ", "E.PUZ", "F.PUZ", "G.PUZ"}) dir.write(std::string("PUZ/") + n, "");
+  TextScreen s;
+  s.setTextWindow(2, 20);
+  showFileList(s, files, "PUZ\\*.PUZ");
+  EXPECT_EQ(s.rowText(2, 1, 70), "A.PUZ        B.PUZ        C.PUZ        D.PUZ        E.PUZ        F.PUZ")
+      << "six DOS names to a row";
+  EXPECT_EQ(s.rowText(3, 1, 5), "G.PUZ");
+  dir.write("PUZ/A-VERY-LONG-NAME.PUZ", "");
+  TextScreen t;
+  t.setTextWindow(2, 20);
+  showFileList(t, files, "PUZ\\*.PUZ");
+  EXPECT_EQ(t.rowText(2, 1, 24), "A-VERY-LONG-NAME.PUZ A.P") << "a long host name widens the columns";
 }
 
 TEST_F(Files, WildcardsMatchNameAndExtensionApart) {
