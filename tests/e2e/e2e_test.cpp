@@ -22,6 +22,8 @@
 
 namespace {
 
+using vonk::test::listFile;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -217,11 +219,6 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-std::string listFile(const std::vector<std::string>& words) {
-  std::string s;
-  for (std::size_t k = 0; k < 30; ++k) s += "\"" + (k < words.size() ? words[k] : "") + "\"\r\n";
-  return s;
-}
 
 // The names in the data folder other than the test's own records.
 std::vector<std::string> dataFiles(const Tmux& t) {

@@ -12,6 +12,8 @@
 namespace vonk {
 namespace {
 
+using test::listFile;
+
 namespace fs = std::filesystem;
 
 struct Commands : ::testing::Test {
@@ -54,11 +56,6 @@ struct Commands : ::testing::Test {
     std::string s;
     for (const auto& x : n) s += x + "\r\n";
     file("DIRECTRI.TXT", s);
-  }
-  static std::string listFile(const std::vector<std::string>& words) {
-    std::string s;
-    for (int k = 0; k < 30; ++k) s += "\"" + (k < static_cast<int>(words.size()) ? words[k] : "") + "\"\r\n";
-    return s;
   }
   bool onStatusScreen() const { return t->text(1, 31, 18) == "VONK STATUS SCREEN"; }
   // The error screen of page 2 with its number.

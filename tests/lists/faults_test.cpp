@@ -19,13 +19,10 @@
 namespace vonk {
 namespace {
 
+using test::listFile;
+
 namespace fs = std::filesystem;
 
-std::string listFile(const std::vector<std::string>& words) {
-  std::string s;
-  for (int k = 0; k < 30; ++k) s += "\"" + (k < static_cast<int>(words.size()) ? words[k] : "") + "\"\r\n";
-  return s;
-}
 
 // Every file and folder of the disk with its bytes, but the filler.
 using Snapshot = test::TinyDisk::Snapshot;

@@ -12,14 +12,11 @@
 namespace vonk {
 namespace {
 
+using test::listFile;
+
 using Lists = test::ListsFixture;
 using namespace std::string_literals;
 
-std::string listFile(const std::vector<std::string>& words) {
-  std::string s;
-  for (int k = 0; k < 30; ++k) s += "\"" + (k < static_cast<int>(words.size()) ? words[k] : "") + "\"\r\n";
-  return s;
-}
 
 struct OddFile {
   const char* what;

@@ -23,6 +23,8 @@
 namespace vonk {
 namespace {
 
+using test::listFile;
+
 namespace fs = std::filesystem;
 
 const char* const kBar =
@@ -30,11 +32,6 @@ const char* const kBar =
 const char* const kHeading = "                            *** WORD SEARCH PUZZLE ***";
 const std::string kOldPuz = "an old puzzle\r\nkept as it was\r\n";
 
-std::string listFile(const std::vector<std::string>& words) {
-  std::string s;
-  for (int k = 0; k < 30; ++k) s += "\"" + (k < static_cast<int>(words.size()) ? words[k] : "") + "\"\r\n";
-  return s;
-}
 
 std::vector<std::string> linesOf(const std::string& bytes) {
   std::vector<std::string> lines;

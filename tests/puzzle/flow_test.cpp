@@ -14,6 +14,8 @@
 namespace vonk::test {
 namespace {
 
+using test::listFile;
+
 HandoverBlock colourBlock() {
   HandoverBlock b;
   b.started = 1;
@@ -30,11 +32,6 @@ HandoverBlock colourBlock() {
 }
 
 // A list file as the list editor writes it: 30 quoted items.
-std::string listFile(const std::vector<std::string>& words, std::size_t slots = 30) {
-  std::string out;
-  for (std::size_t i = 0; i < slots; ++i) out += "\"" + (i < words.size() ? words[i] : "") + "\"\r\n";
-  return out;
-}
 
 std::vector<std::string> numbered(const char* stem, int n) {
   static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",

@@ -59,6 +59,12 @@ HandoverBlock launcherBlock(int monitorType, int printerType) {
   return b;
 }
 
+std::string listFile(const std::vector<std::string>& words, std::size_t slots) {
+  std::string out;
+  for (std::size_t i = 0; i < slots; ++i) out += "\"" + (i < words.size() ? words[i] : "") + "\"\r\n";
+  return out;
+}
+
 RunResult runUntilIdle(const std::function<void()>& body) {
   try {
     body();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/headless.h"
 #include "startup/handover.h"
@@ -43,6 +44,10 @@ RunResult runUntilIdle(const std::function<void()>& body);
 // The block as the launcher hands it over after its first start with this
 // monitor (1 colour, 0 monochrome) and printer type.
 HandoverBlock launcherBlock(int monitorType = 1, int printerType = 1);
+
+// A list file as the program writes it: slots quoted lines, CR LF each, the
+// words first and empty slots after them.
+std::string listFile(const std::vector<std::string>& words, std::size_t slots = 30);
 
 // A headless machine whose drive C is a temporary folder.
 struct Machine {
