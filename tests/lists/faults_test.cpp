@@ -27,42 +27,11 @@ namespace fs = std::filesystem;
 // Every file and folder of the disk with its bytes, but the filler.
 using Snapshot = test::TinyDisk::Snapshot;
 
-struct Rig {
-  test::TinyDisk disk{64};
-  test::Machine t;
-  // Drive A is a link to the disk, so that the drive can vanish and return.
-  fs::path link = t.dir.path() / "drive";
-  std::vector<int> errors;
-
-  void write(const std::string& name, const std::string& bytes) {
-    std::FILE* f = std::fopen(disk.file(name).c_str(), "wb");
-    ASSERT_NE(f, nullptr) << name;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+struct Rig : test::DiskRig {
   void standardLists() {
     write("DIRECTRI.TXT", "APPLE\r\nMOON\r\n");
     write("APPLE.WHL", listFile({"RED", "GREEN"}));
     write("MOON.WHL", listFile({"FULL"}));
-  }
-  Snapshot snapshot() const { return disk.snapshot(); }
-  std::vector<std::string> strays() const { return disk.strays(); }
-
-  void press(const Key& k) { t.keys().press(k); }
-  void typeLine(const std::string& s) {
-    t.keys().type(s);
-    press(key::kEnter);
-  }
-  void then(std::function<void()> action) { t.keys().then(std::move(action)); }
-  // The number on the error screen, while it is shown.
-  void noteError() {
-    then([this] {
-      const bool shown = t.screen().visiblePage() == 2 && t.text(12, 34, 8) == "ERROR ->";
-      errors.push_back(shown ? std::stoi(t.text(12, 43, 5)) : 0);
-    });
-  }
-  bool onStatusScreen() {
-    return t.screen().visiblePage() == 0 && t.text(1, 31, 18) == "VONK STATUS SCREEN";
   }
   void start() {
     auto r = test::runUntilIdle([&] { runModule(t.m.platform(encodeHandover(test::launcherBlock(1)))); });
@@ -247,9 +216,7 @@ struct ListFaults : ::testing::TestWithParam<Fault> {
   Rig r;
   Snapshot before;
   void SetUp() override {
-    if (!r.disk.mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
-    fs::create_directory_symlink(r.disk.path(), r.link);
-    r.t.m.files.setDrive('A', r.link.string());
+    if (!r.mapDriveA()) GTEST_SKIP() << "needs root to mount a tmpfs";
     GetParam().prepare(r);
     before = r.snapshot();
     r.press(key::kF2);

@@ -45,47 +45,14 @@ std::vector<std::string> linesOf(const std::string& bytes) {
 // Every file and folder of the disk with its bytes, but the filler.
 using Snapshot = test::TinyDisk::Snapshot;
 
-struct Rig {
-  test::TinyDisk disk{64};
-  test::Machine t;
-  // Drive A is a link to the disk, so that the drive can vanish and return.
-  fs::path link = t.dir.path() / "drive";
-  std::vector<int> errors;
+struct Rig : test::DiskRig {
   std::vector<std::string> puzzleRows;  // screen rows 1 to 22 when the save began
   std::unique_ptr<Printer> printer;     // when the printer is a file on the disk
 
-  bool ready() {
-    if (!disk.mounted()) return false;
-    fs::create_directory_symlink(disk.path(), link);
-    t.m.files.setDrive('A', link.string());
-    return true;
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    std::FILE* f = std::fopen(disk.file(name).c_str(), "wb");
-    ASSERT_NE(f, nullptr) << name;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
   void standardFiles() {
     write("DIRECTRI.TXT", "PETS\r\n");
     write("PETS.WHL", listFile({"CAT", "DOG", "GOLD FISH", "HAMSTER"}));
     write("OLD.PUZ", kOldPuz);
-  }
-  Snapshot snapshot() const { return disk.snapshot(); }
-  std::vector<std::string> strays() const { return disk.strays(); }
-
-  void press(const Key& k) { t.keys().press(k); }
-  void typeLine(const std::string& s) {
-    t.keys().type(s);
-    press(key::kEnter);
-  }
-  void then(std::function<void()> action) { t.keys().then(std::move(action)); }
-  // The number on the error screen, while it is shown.
-  void noteError() {
-    then([this] {
-      const bool shown = t.screen().visiblePage() == 2 && t.text(12, 34, 8) == "ERROR ->";
-      errors.push_back(shown ? std::stoi(t.text(12, 43, 5)) : 0);
-    });
   }
   void notePuzzle() {
     then([this] {
@@ -93,7 +60,6 @@ struct Rig {
       for (int row = 1; row <= 22; ++row) puzzleRows.push_back(t.text(row));
     });
   }
-  bool onStatusScreen() { return t.screen().visiblePage() == 0 && t.text(1, 31, 18) == "VONK STATUS SCREEN"; }
   bool inActionMenu() { return t.screen().visiblePage() == 0 && t.text(23) == kBar; }
   // The data path on drive A, then a box puzzle of the first list.
   void makePuzzle() {
@@ -159,7 +125,7 @@ struct ExportFaults : ::testing::TestWithParam<ExportFault> {
   Rig r;
   Snapshot before;
   void SetUp() override {
-    if (!r.ready()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    if (!r.mapDriveA()) GTEST_SKIP() << "needs root to mount a tmpfs";
     GetParam().prepare(r);
     before = r.snapshot();
     r.makePuzzle();
@@ -218,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(OnARealDisk, ExportFaults, ::testing::ValuesIn(kExportF
 TEST(ExportOnARealDisk, AFileHiddenByADriveNotReadyIsOnlyReplacedWhenConfirmed) {
   for (const Key& answer : {key::kEsc, key::kEnter}) {
     Rig r;
-    if (!r.ready()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    if (!r.mapDriveA()) GTEST_SKIP() << "needs root to mount a tmpfs";
     r.standardFiles();
     r.makePuzzle();
     r.press("A");
@@ -281,7 +247,7 @@ struct PrinterFaults : ::testing::TestWithParam<PrinterFault> {
   Rig r;
   std::string earlier;
   void SetUp() override {
-    if (!r.ready()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    if (!r.mapDriveA()) GTEST_SKIP() << "needs root to mount a tmpfs";
     GetParam().prepare(r);
     earlier = r.snapshot()[GetParam().device];
     r.printer = std::make_unique<Printer>(r.disk.file(GetParam().device));

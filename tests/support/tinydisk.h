@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "console/terminal.h"
 #include "support/harness.h"
 
 namespace vonk::test {
@@ -75,6 +78,47 @@ class TinyDisk {
   TempDir dir_;
   std::filesystem::path path_;
   bool mounted_ = false;
+};
+
+// A whole headless program with a tiny disk as drive A, reached through a
+// link so that the drive can vanish and come back: what the fault tests of
+// the list commands and of the output share.
+struct DiskRig {
+  TinyDisk disk{64};
+  Machine t;
+  std::filesystem::path link = t.dir.path() / "drive";
+  std::vector<int> errors;  // numbers seen on the error screen, 0 when none was shown
+
+  // Maps drive A; false when the disk could not be mounted.
+  bool mapDriveA() {
+    if (!disk.mounted()) return false;
+    std::filesystem::create_directory_symlink(disk.path(), link);
+    t.m.files.setDrive('A', link.string());
+    return true;
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    std::FILE* f = std::fopen(disk.file(name).c_str(), "wb");
+    ASSERT_NE(f, nullptr) << name;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  TinyDisk::Snapshot snapshot() const { return disk.snapshot(); }
+  std::vector<std::string> strays() const { return disk.strays(); }
+
+  void press(const Key& k) { t.keys().press(k); }
+  void typeLine(const std::string& s) {
+    t.keys().type(s);
+    press(key::kEnter);
+  }
+  void then(std::function<void()> action) { t.keys().then(std::move(action)); }
+  // Notes the number on the error screen when the program asks for the next key.
+  void noteError() {
+    then([this] {
+      const bool shown = t.screen().visiblePage() == 2 && t.text(12, 34, 8) == "ERROR ->";
+      errors.push_back(shown ? std::stoi(t.text(12, 43, 5)) : 0);
+    });
+  }
+  bool onStatusScreen() { return t.screen().visiblePage() == 0 && t.text(1, 31, 18) == "VONK STATUS SCREEN"; }
 };
 
 }  // namespace vonk::test
