@@ -78,19 +78,7 @@ TEST_F(ErrorHandler, AnyKeyRetriesAndTheProgramGoesOnBehindTheFailure) {
 
 TEST_F(ErrorHandler, ASecondErrorShowsNoHintAndGivesUp) {
   t.keys().press(key::kEnter);
-  auto r = test::runUntilIdle([&] {
-    Module m(platform);
-    startModule(m);
-    m.grid.letterGrid[1][2] = 'A';
-    m.grid.solutionGrid[1][2] = 'A';
-    try {
-      m.files.openRead("LATE.TXT");
-    } catch (const GiveUp& g) {
-      gaveUp = g.number;
-      gridCleared = m.grid.letterGrid[1][2] == 0 && m.grid.solutionGrid[1][2] == 0;
-    }
-    m.con.waitKey();
-  });
+  auto r = openMissingWithAGrid();
   ASSERT_EQ(r.outcome, test::Outcome::Waiting);
   EXPECT_EQ(t.screen().visiblePage(), 2) << "the second screen waits for its key";
   EXPECT_EQ(t.text(21), std::string(80, ' ')) << "no hint the second time";
