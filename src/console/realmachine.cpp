@@ -18,7 +18,6 @@
 #include "console/programpath.h"
 #include "console/realterminal.h"
 #include "console/tty.h"
-#include "startup/handover.h"
 
 namespace vonk {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "startup/handover.h"
+#include "core/handover.h"
 #include "support/harness.h"
 
 namespace {
