@@ -104,6 +104,8 @@ void showInForm(Module& m, const std::string& item, const ListPlace& p) {
 // answer: "K", "N" or "Q".
 std::string difficultyPrompt(Module& m, const ListPlace& p) {
   const int row = m.run.listTopRow + p.linesShown - 1, column = listLineColumn(m);
+  // Only a key typed once the question is there answers it.
+  m.con.discardTypeahead();
   for (;;) {
     writeMessage(m, 37, "HAVING DIFFICULTY PLACING ");
     m.con.setColor(m.colors.messageText, m.colors.alert);

@@ -136,6 +136,9 @@ Key difficultyPrompt(Module& m) {
   }
   const int r = run.listTopRow + run.linesShown - 1;
   const int k = run.listColumn + m.settings.listShift;
+  // Only a key typed once the question is there answers it: one typed
+  // while the words were being hidden was meant for something else.
+  c.discardTypeahead();
   for (;;) {
     c.setColor(s.messageText + 16, s.alert);
     c.moveCursor(25, 37);
