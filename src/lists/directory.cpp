@@ -37,6 +37,8 @@ void showDirectoryFull(Module& m) {
   c.writeText("Press ");
   c.setColor(m.colors.promptKey, 0);
   c.writeLine("ENTER.");
+  // A key typed before the message appeared does not dismiss it unseen.
+  c.discardTypeahead();
   c.waitKey();
 }
 

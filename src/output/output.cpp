@@ -196,6 +196,9 @@ void printPuzzle(Module& m) {
   // One job per print run, also when it was stopped: a command printer
   // prints what it was sent.
   m.printer.endJob();
+  // Keys typed while the job was printing are thrown away, also those that
+  // came before a short job was over and were never polled.
+  m.con.discardTypeahead();
 }
 
 void saveAsText(Module& m) {

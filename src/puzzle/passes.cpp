@@ -41,6 +41,9 @@ Key difficultyPrompt(Module& m) {
   const int r = run.listTopRow + run.linesShown - 1;
   const int k = run.listColumn + m.settings.listShift;
   const std::string blanks(15, ' ');
+  // Only a key typed once the question is there answers it: one typed
+  // while the words were being hidden was meant for something else.
+  c.discardTypeahead();
   for (;;) {
     writeAt(m, layout::kMessageRow, layout::kDifficultyColumn, "HAVING DIFFICULTY PLACING ", s.messageText + 16,
             s.alert);

@@ -183,6 +183,22 @@ TEST(DifficultyPrompt, StandsOnTheFailedWordsLine) {
   EXPECT_EQ(f.m.run.placementDifficulty, 201);
 }
 
+// A key typed while the words were being hidden, before the question was
+// there, does not answer it.
+TEST(DifficultyPrompt, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
+  Flow f;
+  f.list("HARD", listFile({"OWL", kLong, "EMU"}));
+  f.settings("R", "x", "1");
+  f.keys().press(key::kF3);
+  f.keys().press(key::kEnter);
+  f.keys().press("1");
+  f.keys().typeAhead({"1", "q"});  // column 1, and a Q typed on its heels
+  f.run();
+  EXPECT_EQ(f.text(6, 14, 15), "K = KEEP TRYING");
+  EXPECT_EQ(f.m.run.placementDifficulty, 201);
+  EXPECT_EQ(f.keys().discarded(), 1u);
+}
+
 TEST(DifficultyPrompt, NextWordTakesTheSkippedLine) {
   Difficulty f({"OWL", kLong, "EMU"}, "21");  // first letters, blank mark line
   f.keys().press("z");     // not an answer: the prompt stays
@@ -326,6 +342,28 @@ TEST(ActionMenu, HideAgainReseedsAndRearranges) {
   f.keys().press("H");
   f.resumeActionMenu();
   EXPECT_EQ(f.m.grid.letterGrid, first);
+}
+
+// P, the number of copies, Enter and ESC typed in one burst: the page is
+// printed, and the ESC, typed before the print was over, is thrown away
+// instead of leaving the puzzle.
+TEST(ActionMenu, KeysTypedWhileAShortPrintRunsAreThrownAway) {
+  Flow f;
+  f.list("PETS", listFile({"CAT", "DOG"}));
+  f.keys().press(key::kF3);
+  f.keys().press(key::kEnter);
+  f.keys().press("1");
+  f.run();
+  const auto puzzle = f.m.grid.letterGrid;
+  f.keys().typeAhead({"p", "1", key::kEnter, key::kEsc, key::kUp});
+  f.resumeActionMenu();
+  EXPECT_EQ(f.keys().discarded(), 2u);
+  const std::string page = f.t.dir.read("PRINTER.TXT");
+  std::size_t lines = 0;
+  for (std::size_t at = page.find("\r\n"); at != std::string::npos; at = page.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 66u) << "one copy was printed";
+  EXPECT_EQ(f.m.grid.letterGrid, puzzle);
+  EXPECT_EQ(f.text(23, 1, 80), kBar) << "the action menu waits for the next key";
 }
 
 TEST(ActionMenu, EscapeGoesToTheListChoiceAndAgainToTheMainMenu) {
