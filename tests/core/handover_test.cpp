@@ -16,6 +16,26 @@ TEST(Handover, TheBlockTravelsUnchanged) {
   EXPECT_EQ(decodeHandover(encodeHandover(odd)).printerType, 7);
 }
 
+TEST(Handover, TheMonitorTypeSetsTheSixColours) {
+  struct Case {
+    int monitor;
+    int background, foreground, credit, switchBack, banner, letterGrid;
+  };
+  for (const Case& c : {Case{1, 1, 7, 12, 10, 14, 9}, Case{0, 7, 0, 7, 15, 15, 7}, Case{5, 3, 3, 3, 3, 3, 3}}) {
+    HandoverBlock b;
+    b.monitorType = c.monitor;
+    b.screenBackground = b.screenForeground = b.creditColor = b.switchBackground = b.bannerColor =
+        b.letterGridColor = 3;
+    setMonitorColors(b);
+    EXPECT_EQ(b.screenBackground, c.background) << c.monitor;
+    EXPECT_EQ(b.screenForeground, c.foreground) << c.monitor;
+    EXPECT_EQ(b.creditColor, c.credit) << c.monitor;
+    EXPECT_EQ(b.switchBackground, c.switchBack) << c.monitor;
+    EXPECT_EQ(b.bannerColor, c.banner) << c.monitor;
+    EXPECT_EQ(b.letterGridColor, c.letterGrid) << c.monitor;
+  }
+}
+
 TEST(Handover, AnythingButAWellFormedBlockIsAStartFromTheShell) {
   const HandoverBlock zero;
   std::string good = encodeHandover(test::launcherBlock());
