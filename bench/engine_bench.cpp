@@ -15,30 +15,12 @@
 // share of words placed at the first attempt.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/allocations.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacement pair below is matched; GCC cannot see that once the calls
-// are inlined and warns that free() meets a pointer from operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -77,15 +59,15 @@ void BM_HidingPassAndFill(benchmark::State& state) {
       word = list[i];
       vonk::removeSpaces(word);
       int effort = 0;
-      long before = allocations.load(std::memory_order_relaxed);
+      long before = vonk::test::allocations();
       vonk::hideWord(grid, rng, word, directionCount, effort);
-      engineAllocations += allocations.load(std::memory_order_relaxed) - before;
+      engineAllocations += vonk::test::allocations() - before;
       placed += effort <= vonk::kEffortBound;
       ++words;
     }
-    long before = allocations.load(std::memory_order_relaxed);
+    long before = vonk::test::allocations();
     vonk::fillGrid(grid, rng);
-    engineAllocations += allocations.load(std::memory_order_relaxed) - before;
+    engineAllocations += vonk::test::allocations() - before;
     benchmark::DoNotOptimize(grid.letterGrid);
   }
   state.counters["engine_allocs"] = static_cast<double>(engineAllocations);
