@@ -62,30 +62,54 @@ TEST(Renderer, AllColourPairsAndTheBottomRightCell) {
 }
 
 // What a terminal with these options shows for a page: ASCII stand-ins,
-// and with eight colours the base colour of a bright background (a bright
-// foreground shows as bold, which the test terminal counts as bright).
+// with eight colours the base colour of a bright background (a bright
+// foreground shows as bold, which the test terminal counts as bright), and
+// without colour plain or reverse video.
 Page shownAs(const Page& page, const DisplayOptions& options) {
   Page p = page;
   for (auto& row : p)
     for (Cell& c : row) {
       if (options.ascii) c.ch = static_cast<std::uint8_t>(asciiStandIn(c.ch));
       if (options.eightColours) c.bg &= 7;
+      if (options.noColour) {
+        const bool reverse = showsReversed(c.fg, c.bg);
+        c = Cell{c.ch, static_cast<std::uint8_t>((reverse ? 0 : 7) | (c.fg & 16)), static_cast<std::uint8_t>(reverse ? 7 : 0)};
+      }
     }
   return p;
 }
 
+// A test terminal that is what the options say of it.
+AnsiScreen terminalFor(const DisplayOptions& options) {
+  AnsiScreen term;
+  term.eightColours = options.eightColours;
+  term.erasesInBackground = options.backgroundErase;
+  term.noColour = options.noColour;
+  return term;
+}
+
+std::string describe(const DisplayOptions& o) {
+  return std::string(o.ascii ? "ascii" : "utf-8") +
+         (o.noColour ? ", no colour" : o.eightColours ? ", 8 colours" : ", 16 colours") +
+         (o.backgroundErase ? ", bce" : "") + (o.eraseCharacters ? ", ech" : "");
+}
+
 TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
+  // {ascii, eight colours, no colour, bce, ech}
   for (DisplayOptions options : {DisplayOptions{false, false}, DisplayOptions{true, false},
-                                 DisplayOptions{false, true}, DisplayOptions{true, true}}) {
-    SCOPED_TRACE(std::string(options.ascii ? "ascii" : "utf-8") + (options.eightColours ? ", 8 colours" : ", 16 colours"));
+                                 DisplayOptions{false, true}, DisplayOptions{true, true},
+                                 DisplayOptions{false, false, false, true, true},
+                                 DisplayOptions{false, true, false, true, false},
+                                 DisplayOptions{false, false, true, false, false},
+                                 DisplayOptions{true, false, true, false, true}}) {
+    SCOPED_TRACE(describe(options));
     std::mt19937 gen(77);
     auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
     Page page = filled(Cell{' ', 7, 1});
     CursorLook cursor;
     Renderer renderer;
     renderer.setOptions(options);
-    AnsiScreen term;
-    term.eightColours = options.eightColours;
+    AnsiScreen term = terminalFor(options);
     std::string all;
     for (int frame = 0; frame < 300; ++frame) {
       // A few runs of text in one colour, as the programs write them, with
@@ -95,6 +119,15 @@ TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
         static constexpr std::uint8_t kBlanks[] = {0, 32, 255};
         return pick(2) == 0 ? kBlanks[pick(3)] : static_cast<std::uint8_t>(pick(256));
       };
+      // Now and then a row cleared from some column on, or a long stretch
+      // of blanks in one colour, as the screens clear their windows.
+      if (pick(3) == 0) {
+        const int r = pick(kRows), c = pick(kColumns);
+        const int end = pick(2) == 0 ? kColumns : std::min(kColumns, c + 5 + pick(20));
+        const Cell blank{pick(2) == 0 ? std::uint8_t{32} : std::uint8_t{0}, static_cast<std::uint8_t>(pick(32)),
+                         static_cast<std::uint8_t>(pick(3))};
+        for (int k = c; k < end; ++k) page[r][k] = blank;
+      }
       for (int runs = pick(5); runs > 0; --runs) {
         int r = pick(kRows), c = pick(kColumns), len = 1 + pick(30);
         const bool recolour = pick(4) == 0;
@@ -130,8 +163,7 @@ TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
     }
     Renderer fresh;
     fresh.setOptions(options);
-    AnsiScreen whole;
-    whole.eightColours = options.eightColours;
+    AnsiScreen whole = terminalFor(options);
     std::string out;
     fresh.render(page, cursor, 0, out);
     whole.apply(out);
