@@ -11,7 +11,7 @@ namespace vonk {
 TerminalDescription describeTerminal(const char* term) {
   TerminalDescription d;
   if (!term || !*term) {
-    d.problem = "TERM is not set, so the terminal cannot be drawn on; set it to the terminal's type (for instance TERM=xterm-256color)";
+    d.problem = "TERM is not set; VONK needs to know the terminal's type (for instance TERM=xterm-256color)";
     return d;
   }
   int status = 0;
