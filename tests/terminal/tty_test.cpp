@@ -515,9 +515,23 @@ TEST(RealMachine, ErrorLeavingTheProgramIsReportedAfterTheRestore) {
 }
 
 TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
-  for (const char* charset : {"", "ascii"}) {
-  SCOPED_TRACE(std::string("VONK_CHARSET=") + charset);
-  setenv("VONK_CHARSET", charset, 1);
+  // The normal screen is cleared and the rows above the cursor are written
+  // in their own colours, up to the last cell that is not a blank on black;
+  // the line ends in 7 on 0, and the terminal's own colours follow. Without
+  // colour, dark on light is reverse video.
+  struct Case {
+    const char* charset;
+    const char* noColor;
+    std::string row;
+  } cases[] = {
+      {"", "", "\x1b[30;47mThank you \xE2\x95\x94\xE2\x95\x90 \x1b[37;40m"},
+      {"ascii", "", "\x1b[30;47mThank you +- \x1b[37;40m"},
+      {"", "1", "\x1b[7mThank you \xE2\x95\x94\xE2\x95\x90 \x1b[27m"},
+  };
+  for (const Case& k : cases) {
+  SCOPED_TRACE(std::string("VONK_CHARSET=") + k.charset + " NO_COLOR=" + k.noColor);
+  setenv("VONK_CHARSET", k.charset, 1);
+  setenv("NO_COLOR", k.noColor, 1);
   PtyChild child([](int report) {
     setenv("VONK_HANDOVER", "block text", 1);
     static int reportFd;
@@ -536,14 +550,11 @@ TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
   int st = child.status();
   ASSERT_TRUE(WIFEXITED(st)) << std::hex << st;
   EXPECT_EQ(WEXITSTATUS(st), 0);
-  // The normal screen is cleared and the rows above the cursor are written
-  // in their own colours, up to the last cell that is not a blank on black;
-  // the line ends in 7 on 0, and the terminal's own colours follow.
-  const std::string glyphs = *charset ? "+-" : "\xE2\x95\x94\xE2\x95\x90";
-  EXPECT_EQ(child.output(), "\x1b[0m\x1b[H\x1b[2J\x1b[0m\x1b[30;47mThank you " + glyphs + " \x1b[37;40m\r\n\x1b[0m");
+  EXPECT_EQ(child.output(), "\x1b[0m\x1b[H\x1b[2J\x1b[0m" + k.row + "\r\n\x1b[0m");
   EXPECT_TRUE(child.isRestored());
   }
   unsetenv("VONK_CHARSET");
+  unsetenv("NO_COLOR");
 }
 
 TEST(TerminalDescription, FromTerminfo) {
