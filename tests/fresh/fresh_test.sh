@@ -165,7 +165,8 @@ drive_run() {
   keys Escape
   wait_until 10 "option screen after the puzzle maker" row_has 5 "OPTION SCREEN"
   keys X
-  wait_until 10 "farewell" row_has 1 "Thank you for using VONK."
+  # The farewell is written below what the command wrote before VONK.
+  wait_until 10 "farewell" has "Thank you for using VONK."
   ended() { [ -s "$WORK/status" ]; }
   wait_until 20 "the end of ./run" ended
   [ "$(cat "$WORK/status")" = 0 ] || fail "./run as $who exited $(cat "$WORK/status")"
