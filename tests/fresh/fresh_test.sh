@@ -14,7 +14,9 @@
 #   fresh_test.sh            (as root; `make fresh` installs what it needs)
 #
 # The packages come from the mirror this machine's apt uses, read from its
-# apt configuration. The systems are chroots in a private mount and process
+# apt configuration. Another release can be tried by naming its suite and
+# its sources.list lines: FRESH_SUITE=noble FRESH_SOURCES='deb URL noble
+# main universe' (one line per source). The systems are chroots in a private mount and process
 # namespace, so nothing is mounted on the host and nothing is left running;
 # the work folder (FRESH_WORK, or a new one in TMPDIR) is removed at the end
 # unless FRESH_KEEP=1. Exits 77 (skipped) when not root or when mmdebstrap,
@@ -24,7 +26,7 @@ set -u
 export LC_ALL=C.UTF-8
 
 SKIP=77
-SUITE=bookworm
+SUITE=${FRESH_SUITE:-bookworm}
 skip() { echo "SKIPPED: $*"; exit $SKIP; }
 [ "$(id -u)" -eq 0 ] || skip "the fresh-system test needs root"
 for tool in mmdebstrap tmux git unshare chroot; do
@@ -111,8 +113,12 @@ installed() { in_root "$1" dpkg-query -W -f='${Status}\n' "$2" 2>/dev/null | gre
 # ---- the minimal system ----
 
 # The Debian suites this machine's apt fetches, as sources.list lines.
-mapfile -t sources < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(ORIGIN)' 'Identifier: Packages' |
-  awk -v suite="$SUITE" '$4 == "Debian" && ($2 == suite || index($2, suite "-") == 1) { print "deb " $1 " " $2 " " $3 }' | sort -u)
+if [ -n "${FRESH_SOURCES:-}" ]; then
+  mapfile -t sources <<<"$FRESH_SOURCES"
+else
+  mapfile -t sources < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(ORIGIN)' 'Identifier: Packages' |
+    awk -v suite="$SUITE" '$4 == "Debian" && ($2 == suite || index($2, suite "-") == 1) { print "deb " $1 " " $2 " " $3 }' | sort -u)
+fi
 [ ${#sources[@]} -gt 0 ] || fail "this machine's apt knows no mirror of Debian $SUITE (run apt-get update?)"
 proxy=$(apt-config dump --format '%v' Acquire::http::Proxy 2>/dev/null)
 aptopts=()
@@ -122,7 +128,7 @@ BASE=$WORK/base
 if [ ! -x "$BASE/usr/bin/apt-get" ]; then
   log "mmdebstrap $SUITE (minbase) from ${sources[*]}"
   rm -rf --one-file-system -- "$BASE"
-  mmdebstrap --quiet --variant=minbase "${aptopts[@]}" "$SUITE" "$BASE" "${sources[@]}" >"$WORK/mmdebstrap.log" 2>&1 ||
+  mmdebstrap --quiet --variant=minbase --include=apt "${aptopts[@]}" "$SUITE" "$BASE" "${sources[@]}" >"$WORK/mmdebstrap.log" 2>&1 ||
     fail "mmdebstrap failed:
 $(tail -30 "$WORK/mmdebstrap.log")"
 fi
@@ -219,5 +225,5 @@ log "./run as root without sudo"
 drive_run "$ROOT_ROOT" root
 log "./run as root: done"
 
-echo "PASSED: Debian 12 from the base system: ./run as a user with sudo and as root, ./run test as the user ($((SECONDS - START)) s)"
+echo "PASSED: $SUITE from the base system: ./run as a user with sudo and as root, ./run test as the user ($((SECONDS - START)) s)"
 exit 0
