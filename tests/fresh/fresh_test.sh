@@ -16,10 +16,10 @@
 # The packages come from the mirror this machine's apt uses, read from its
 # apt configuration. Another release can be tried by naming its suite and
 # its sources.list lines: FRESH_SUITE=noble FRESH_SOURCES='deb URL noble
-# main universe' (one line per source). The systems are chroots in a private mount and process
-# namespace, so nothing is mounted on the host and nothing is left running;
-# the work folder (FRESH_WORK, or a new one in TMPDIR) is removed at the end
-# unless FRESH_KEEP=1. Exits 77 (skipped) when not root or when mmdebstrap,
+# main universe' (one line per source). The systems are chroots in a
+# private mount and process namespace, so nothing is mounted on the host
+# and nothing is left running; the work folder (FRESH_WORK, or a new one in
+# TMPDIR) is removed at the end unless FRESH_KEEP=1. Exits 77 (skipped) when not root or when mmdebstrap,
 # tmux, git or unshare is missing. Every wait has a deadline. Takes some
 # minutes, most of them apt downloading and installing.
 set -u
