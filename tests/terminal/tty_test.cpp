@@ -499,7 +499,7 @@ TEST(DisplayOptions, AutoIsUtf8UnlessTheLocaleNamesAnotherCharacterSet) {
     unsetenv("LC_ALL");
     unsetenv("LOCPATH");
   }
-  std::system(("rm -rf " + std::string(dir)).c_str());
+  EXPECT_EQ(std::system(("rm -rf " + std::string(dir)).c_str()), 0) << "the locale folder is removed";
   if (!have) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
 }
 
