@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -384,24 +386,46 @@ void DosFiles::writeQuoted(std::string_view text) {
 
 void DosFiles::writeValue(double number) { writeFileLine(numberDigits(number)); }
 
+namespace {
+
+// Creates a new file ".vonk-XXXXXX" in dir, as open() creates any new file:
+// mode 0666 less the umask, and whatever the folder's default ACL and the
+// file system make of it. Fills `path`; -1 with errno set on failure.
+int createBeside(const std::string& dir, std::string& path) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char r[6];
+    if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+      const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u + static_cast<unsigned>(attempt) * 40503u +
+                        static_cast<unsigned>(std::clock());
+      for (std::size_t i = 0; i < sizeof r; ++i) r[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    path = dir + "/.vonk-";
+    for (unsigned char b : r) path += kLetters[b % (sizeof kLetters - 1)];
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 void DosFiles::commit() {
   const std::string& target = writeTarget_;
   std::string dir = target.substr(0, target.rfind('/'));
   if (!isDir(dir)) fail(err::kPathNotFound, "folder gone: " + dir);
-  std::string tmp = dir + "/.vonk-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  std::string tmp;
+  int fd = createBeside(dir, tmp);
   if (fd < 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
   try {
-    struct stat st{};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    // The replaced file's mode is kept. The chmod is made only where the
+    // new file's mode differs, so that a file system without modes of its
+    // own (every file shows the same) still takes the save.
+    struct stat old{}, made{};
+    if (::stat(target.c_str(), &old) == 0 && ::fstat(fd, &made) == 0 &&
+        (old.st_mode & 07777) != (made.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0)
+      throw DosError(errnoNumber(errno), std::string("cannot keep the file's mode: ") + std::strerror(errno));
     writeAll(fd, writeBuffer_);
     if (::fsync(fd) != 0) throw DosError(errnoNumber(errno), "fsync failed");
     if (::close(fd) != 0) {

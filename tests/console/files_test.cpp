@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/syscalls.h"
 #include "support/tinydisk.h"
 
 namespace vonk {
@@ -142,6 +143,44 @@ TEST_F(Files, SavingThroughASymlinkReplacesItsTargetAndKeepsTheMode) {
   struct stat st{};
   ::stat(dir.file("REAL.TXT").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A save keeps the mode of the file it replaces, and gives a new file the
+// mode any new file gets; when that takes a chmod and the chmod fails, the
+// save fails and the old file stays.
+TEST_F(Files, ASaveWhoseModeCannotBeSetFails) {
+  struct Case {
+    const char* name;
+    int oldMode;  // 0: no old file
+    int error;    // of the save
+    int mode;     // of the file afterwards
+  } cases[] = {
+      {"OTHER.TXT", 0640, err::kPermissionDenied, 0640},
+      {"SAME.TXT", 0644, 0, 0644},  // the new file has that mode already
+      {"NEW.TXT", 0, 0, 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.oldMode) {
+      dir.write(c.name, "old\r\n");
+      ::chmod(dir.file(c.name).c_str(), static_cast<mode_t>(c.oldMode));
+    }
+    const int got = test::inChild([&] {
+      ::umask(022);
+      if (!test::failCalls({SYS_fchmod, SYS_fchmodat}, EPERM)) return test::kNoFilter;
+      files.openWrite(c.name);
+      files.writeFileLine("new");
+      return errorOf([&] { files.closeAll(); });
+    });
+    if (got == test::kNoFilter) GTEST_SKIP() << "no seccomp filters here";
+    EXPECT_EQ(got, c.error);
+    EXPECT_EQ(dir.read(c.name), c.error ? "old\r\n" : "new\r\n");
+    struct stat st{};
+    ::stat(dir.file(c.name).c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, static_cast<mode_t>(c.mode));
+  }
+  for (auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_NE(e.path().filename().string().rfind(".vonk-", 0), 0u) << "a temporary file is left: " << e.path();
 }
 
 TEST_F(Files, RenameDeleteCreateAndExists) {
