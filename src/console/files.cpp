@@ -241,14 +241,11 @@ void DosFiles::openWrite(std::string_view name) {
       char real[PATH_MAX];
       if (::realpath(target.c_str(), real)) target = real;
     }
-    // Make sure a new file can be created beside the target now, as DOS
-    // would refuse the open of a file on a write-protected disk.
+    // A write-protected disk or folder refuses the open, as on DOS, rather
+    // than the save at the end. Only asked, nothing created: a save that
+    // fails for another reason still fails at closeAll.
     std::string dir = target.substr(0, target.rfind('/'));
-    std::string probe = dir + "/.vonk-XXXXXX";
-    int fd = ::mkstemp(probe.data());
-    if (fd < 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
-    ::close(fd);
-    ::unlink(probe.c_str());
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
     writing_ = true;
     writeTarget_ = target;
     writeBuffer_.clear();

@@ -183,6 +183,20 @@ TEST_F(Files, ASaveWhoseModeCannotBeSetFails) {
     EXPECT_NE(e.path().filename().string().rfind(".vonk-", 0), 0u) << "a temporary file is left: " << e.path();
 }
 
+// Opening a file for writing creates nothing: a delete that fails (here all
+// of them) cannot leave a file behind.
+TEST_F(Files, OpeningForWritingLeavesNothingOnDisk) {
+  const int got = test::inChild([&] {
+    if (!test::failCalls({SYS_unlink, SYS_unlinkat}, EIO)) return test::kNoFilter;
+    files.openWrite("NEW.TXT");
+    files.discardAll();
+    return 0;
+  });
+  if (got == test::kNoFilter) GTEST_SKIP() << "no seccomp filters here";
+  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST_F(Files, RenameDeleteCreateAndExists) {
   dir.write("A.WHL", "a");
   dir.write("B.WHL", "b");
