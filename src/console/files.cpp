@@ -46,6 +46,13 @@ bool isDir(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Something other than a regular file is there (following links): a
+// folder, a named pipe, a device, a socket.
+bool notAFile(const std::string& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 std::string asciiUpper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -222,9 +229,22 @@ void DosFiles::openRead(std::string_view name) {
     closeForRetry();
     if (writing_) commit();
     Resolved r = resolve(name, true);
-    if (isDir(r.path)) fail(err::kPathFileAccess, "a folder, not a file: " + std::string(name));
-    in_ = std::fopen(r.path.c_str(), "rbe");  // e: close-on-exec
-    if (!in_) fail(errno == ENOENT ? err::kFileNotFound : errnoNumber(errno), "cannot open " + std::string(name));
+    if (notAFile(r.path)) fail(err::kPathFileAccess, "not a file: " + std::string(name));
+    // O_NONBLOCK: should a named pipe take the file's place after the check,
+    // the open does not wait for a writer; fstat then refuses it.
+    int fd = ::open(r.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) fail(errno == ENOENT ? err::kFileNotFound : errnoNumber(errno), "cannot open " + std::string(name));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      fail(err::kPathFileAccess, "not a file: " + std::string(name));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    in_ = ::fdopen(fd, "rb");
+    if (!in_) {
+      ::close(fd);
+      fail(err::kDeviceIoError, "cannot read " + std::string(name));
+    }
     peeked_ = -2;
   });
 }
@@ -236,7 +256,9 @@ void DosFiles::openWrite(std::string_view name) {
     Resolved r = resolve(name, false);
     std::string target = r.path;
     if (r.exists) {
-      if (isDir(target)) fail(err::kPathFileAccess, "a folder, not a file: " + std::string(name));
+      // A save puts a regular file in the place of the old one, which must
+      // be a regular file too: never a folder, a pipe or a device.
+      if (notAFile(target)) fail(err::kPathFileAccess, "not a file: " + std::string(name));
       // A save replaces what a symbolic link points at, not the link.
       char real[PATH_MAX];
       if (::realpath(target.c_str(), real)) target = real;
@@ -497,10 +519,10 @@ void DosFiles::renameFile(std::string_view oldName, std::string_view newName) {
 bool DosFiles::fileExists(std::string_view name) {
   try {
     Resolved r = resolve(name, true);
-    if (isDir(r.path)) return false;
-    std::FILE* f = std::fopen(r.path.c_str(), "rbe");
-    if (!f) return false;
-    std::fclose(f);
+    if (notAFile(r.path)) return false;
+    int fd = ::open(r.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
   } catch (const DosError&) {
     return false;

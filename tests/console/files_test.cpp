@@ -197,6 +197,30 @@ TEST_F(Files, OpeningForWritingLeavesNothingOnDisk) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// A named pipe would hold the open until someone writes to it, and a link to
+// /dev/zero would never end: only regular files are read or replaced, and
+// anything else is error 75 at once, with nothing changed.
+TEST_F(Files, WhatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.PUZ").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "ZERO.PUZ");
+  fs::create_symlink(dir.path() / "PIPE.PUZ", dir.path() / "TOPIPE.PUZ");
+  fs::create_directory(dir.path() / "DIR.PUZ");
+  const int got = test::inChild([&] {
+    ::alarm(5);  // a blocked open ends the child, and the test fails
+    for (const char* name : {"PIPE.PUZ", "ZERO.PUZ", "TOPIPE.PUZ", "DIR.PUZ"}) {
+      if (errorOf([&] { files.openRead(name); }) != err::kPathFileAccess) return 1;
+      if (files.fileExists(name)) return 2;
+      if (errorOf([&] { files.openWrite(name); }) != err::kPathFileAccess) return 3;
+      if (errorOf([&] { files.readFileLine(); }) != err::kBadFileNumber) return 4;
+    }
+    return 0;
+  });
+  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "PIPE.PUZ"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "ZERO.PUZ"));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
 TEST_F(Files, RenameDeleteCreateAndExists) {
   dir.write("A.WHL", "a");
   dir.write("B.WHL", "b");
