@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "console/cp437.h"
+#include "console/leftovers.h"
 #include "console/screen.h"
 
 namespace vonk {
@@ -434,8 +435,15 @@ void DosFiles::commit() {
   const std::string& target = writeTarget_;
   std::string dir = target.substr(0, target.rfind('/'));
   if (!isDir(dir)) fail(err::kPathNotFound, "folder gone: " + dir);
+  // A signal that ends the program deletes the temporary file: it is noted
+  // from the moment it exists until the moment it is the target.
   std::string tmp;
-  int fd = createBeside(dir, tmp);
+  int fd;
+  {
+    SignalsHeld held;
+    fd = createBeside(dir, tmp);
+    if (fd >= 0) notePendingFile(tmp.c_str());
+  }
   if (fd < 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
   try {
     // The replaced file's mode is kept. The chmod is made only where the
@@ -452,11 +460,14 @@ void DosFiles::commit() {
       throw DosError(errnoNumber(errno), "close failed");
     }
     fd = -1;
+    SignalsHeld held;
     if (::rename(tmp.c_str(), target.c_str()) != 0)
       throw DosError(errnoNumber(errno), "rename failed");
+    forgetPendingFile();
   } catch (...) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
+    forgetPendingFile();
     throw;
   }
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

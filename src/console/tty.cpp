@@ -12,6 +12,8 @@
 #include <cstring>
 #include <exception>
 
+#include "console/leftovers.h"
+
 namespace vonk {
 
 namespace {
@@ -92,6 +94,7 @@ void restoreNow() {
 
 extern "C" void onTerminatingSignal(int sig) {
   int saved = errno;
+  removeLeftovers();
   restoreNow();
   sigaction(sig, &gPrevious[sig], nullptr);
   // Blocked while this handler runs; delivered with the previous

@@ -2,7 +2,8 @@
 // on every way out. One object keeps the undo of every change: the termios
 // settings, the alternate screen, autowrap, cursor and attributes.
 //
-// Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals restore the
+// Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals remove the
+// leftovers of a save or a print (console/leftovers.h), restore the
 // terminal and end the program with the previous disposition; SIGTSTP
 // restores the terminal and suspends; SIGCONT and SIGWINCH only set a flag
 // and wake the key wait through a self-pipe. The handlers do nothing but

@@ -14,19 +14,25 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <clocale>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "ansi_screen.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "console/programpath.h"
 #include "console/realmachine.h"
 #include "console/realterminal.h"
 #include "console/tty.h"
+#include "support/harness.h"
+#include "support/syscalls.h"
 
 namespace vonk {
 namespace {
@@ -256,6 +262,56 @@ TEST(Tty, FatalSignalRestoresToo) {
   ASSERT_TRUE(WIFSIGNALED(st));
   EXPECT_EQ(WTERMSIG(st), SIGABRT);
   EXPECT_TRUE(child.isRestored());
+}
+
+// A save is held in its fsync (by a seccomp listener on another thread) when
+// the signal comes: the old file stays, and so does nothing else.
+TEST(Tty, ASignalDuringASaveRemovesItsTemporaryFile) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    test::TempDir dir;
+    dir.write("KEEP.TXT", "old\r\n");
+    static std::string folder;
+    folder = dir.path().string();
+    PtyChild child([](int report) {
+      Tty tty;
+      if (!tty.open() || !tty.enter(false)) return 90;
+      DosFiles files;
+      files.setDrive('C', folder);
+      files.openWrite("KEEP.TXT");
+      files.writeFileLine("new");
+      int handOver[2];
+      if (pipe(handOver) != 0) return 91;
+      // Started before the filter, so that its own calls are not held.
+      std::thread supervisor([&] {
+        int listener = -1;
+        if (read(handOver[0], &listener, sizeof listener) != sizeof listener) return;
+        if (listener < 0) {
+          send(report, "no filter;");
+          return;
+        }
+        if (test::nextHeldCall(listener)) send(report, "in fsync;");
+        pause();
+      });
+      const int listener = test::holdCalls({SYS_fsync, SYS_fdatasync});
+      send(handOver[1], std::string(reinterpret_cast<const char*>(&listener), sizeof listener));
+      if (listener >= 0) files.closeAll();
+      supervisor.join();
+      return 92;
+    });
+    ASSERT_TRUE(child.reported(";"));
+    if (child.reports() == "no filter;") GTEST_SKIP() << "no seccomp listeners here";
+    ASSERT_EQ(child.reports(), "in fsync;");
+    child.signal(sig);
+    int st = child.status();
+    ASSERT_TRUE(WIFSIGNALED(st)) << st;
+    EXPECT_EQ(WTERMSIG(st), sig);
+    EXPECT_TRUE(child.isRestored());
+    EXPECT_EQ(dir.read("KEEP.TXT"), "old\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"KEEP.TXT"});
+  }
 }
 
 TEST(Tty, SuspendRestoresAndResumeRedrawsWhole) {
