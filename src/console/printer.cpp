@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "console/errors.h"
+#include "console/leftovers.h"
 
 extern char** environ;
 
@@ -107,7 +108,14 @@ void Printer::startCommand() {
   std::string cmd = device_.substr(1);
   const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &fa, &attr, const_cast<char**>(argv), environ);
+  int rc;
+  {
+    // Noted for the signal handlers from the start: a signal that ends the
+    // program ends the command before its input is closed.
+    SignalsHeld held;
+    rc = posix_spawn(&pid, "/bin/sh", &fa, &attr, const_cast<char**>(argv), environ);
+    if (rc == 0) notePrintGroup(pid);
+  }
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   ::close(pipefd[0]);
@@ -181,47 +189,69 @@ void Printer::flush() {
   }
 }
 
-bool Printer::reap(milliseconds wait, int& status) {
-  status = 0;
-  if (child_ <= 0) return true;  // never waitpid(-1): other children are not ours
+bool Printer::ended(milliseconds wait) {
   auto deadline = Clock::now() + wait;
   for (;;) {
-    pid_t r = ::waitpid(child_, &status, WNOHANG);
-    if (r == child_) return true;
+    siginfo_t info{};
+    int r = ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (r == 0 && info.si_pid == child_) return true;
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      // Reaped elsewhere (SIGCHLD ignored): the outcome is unknown, so the
-      // run counts as a good one.
-      status = 0;
-      return true;
-    }
+    if (r < 0) return true;  // reaped elsewhere (SIGCHLD ignored)
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kStep);
   }
 }
 
-void Printer::stopCommand() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (child_ <= 0) return;
+int Printer::collect() {
+  // The signal handlers forget the group before its id can be given again.
+  forgetPrintGroup();
   int status = 0;
-  ::kill(-child_, SIGTERM);
-  if (!reap(milliseconds(500), status)) {
-    ::kill(-child_, SIGKILL);
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+  while (::waitpid(child_, &status, 0) < 0) {
+    if (errno == EINTR) continue;
+    // Reaped elsewhere: the outcome is unknown, so the run counts as a
+    // good one.
+    status = 0;
+    break;
   }
   child_ = -1;
+  return status;
+}
+
+bool Printer::reap(milliseconds wait, int& status) {
+  status = 0;
+  if (child_ <= 0) return true;  // never waitpid(-1): other children are not ours
+  if (!ended(wait)) return false;
+  status = collect();
+  return true;
+}
+
+void Printer::closeInput() {
+  forgetPrintGroup();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+// The input stays open until the whole group has ended: a command that got
+// the end of its input would take the part it has for the whole job. TERM
+// first, so that a command can clean up; KILL for what is left, while the
+// leader (ended or not, not yet reaped) keeps the group's id.
+void Printer::stopCommand() {
+  if (child_ > 0) {
+    ::kill(-child_, SIGTERM);
+    ended(milliseconds(500));
+    ::kill(-child_, SIGKILL);
+  }
+  closeInput();
+  if (child_ > 0) collect();
 }
 
 // The run failed: it is ended, and the next attempt starts a new run that
-// gets the job from its beginning.
+// gets the job from its beginning. The write that failed found no reader
+// (or a broken pipe), so closing the input first hands nothing on.
 void Printer::failRun(int number, const char* what) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  closeInput();
   int status = 0;
   if (reap(milliseconds(200), status)) {
-    child_ = -1;
     if (commandNotRun(status)) number = err::kDeviceUnavailable;
   } else {
     stopCommand();
@@ -240,11 +270,11 @@ void Printer::finishCommand() {
       int left = 0;
       if (::ioctl(fd_, FIONREAD, &left) != 0) left = 0;  // cannot tell: trust the command
       if (left == 0) break;
-      int status = 0;
-      if (reap(milliseconds(0), status)) {
-        child_ = -1;
-        ::close(fd_);
-        fd_ = -1;
+      if (ended(milliseconds(0))) {
+        // Whatever is left of its group must not get the end of input.
+        ::kill(-child_, SIGKILL);
+        closeInput();
+        const int status = collect();
         sent_ = 0;
         throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,
                        "the printer command ended before it read the whole job");
@@ -254,12 +284,10 @@ void Printer::finishCommand() {
       if (Clock::now() >= deadline) throw DosError(err::kDeviceTimeout, "the printer command reads nothing");
       std::this_thread::sleep_for(kStep);
     }
-    ::close(fd_);
-    fd_ = -1;
+    closeInput();  // the command has the whole job
   }
   int status = 0;
   if (!reap(timeout_, status)) throw DosError(err::kDeviceTimeout, "the printer command does not end");
-  child_ = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   sent_ = 0;
   throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,

@@ -69,6 +69,12 @@ class Printer {
   void finishCommand();
   [[noreturn]] void failRun(int number, const char* what);
   void stopCommand();
+  void closeInput();
+  // The command has ended within `wait` (it is not reaped).
+  bool ended(std::chrono::milliseconds wait);
+  // Reaps the command, which has ended or is about to; its wait status.
+  int collect();
+  // Reaps the command if it ends within `wait`.
   bool reap(std::chrono::milliseconds wait, int& status);
   template <class F>
   void guard(F&& op);

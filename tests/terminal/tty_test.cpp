@@ -27,6 +27,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
+#include "console/printer.h"
 #include "console/programpath.h"
 #include "console/realmachine.h"
 #include "console/realterminal.h"
@@ -311,6 +312,52 @@ TEST(Tty, ASignalDuringASaveRemovesItsTemporaryFile) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"KEEP.TXT"});
+  }
+}
+
+// The process whose id a file holds has ended (or waits to be reaped).
+bool processEnded(const std::string& pidFile) {
+  std::FILE* f = std::fopen(pidFile.c_str(), "r");
+  if (!f) return false;
+  int pid = 0;
+  const bool read = std::fscanf(f, "%d", &pid) == 1;
+  std::fclose(f);
+  if (!read || pid <= 0) return false;
+  std::FILE* st = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!st) return true;
+  char state = 0;
+  const bool got = std::fscanf(st, "%*d %*s %c", &state) == 1;
+  std::fclose(st);
+  return got && (state == 'Z' || state == 'X');
+}
+
+// The command of a print job that a signal cuts short is ended before its
+// input is closed: it never sees the end of its input, so it cannot take the
+// part it has for the whole job.
+TEST(Tty, ASignalDuringAPrintToACommandHandsOnNoPartOfTheJob) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    test::TempDir dir;
+    static std::string command;
+    command = "|echo $$ > '" + dir.file("PID") + "'; cat > '" + dir.file("OUT") + "' && echo whole > '" +
+              dir.file("MARK") + "'";
+    PtyChild child([](int report) {
+      Tty tty;
+      if (!tty.open() || !tty.enter(false)) return 90;
+      Printer printer(command);
+      for (int i = 0; i < 20; ++i) printer.printerWriteLine(std::string(80, 'p'));
+      send(report, "printing;");
+      for (;;) pause();
+    });
+    ASSERT_TRUE(child.reported("printing;"));
+    ASSERT_TRUE(PtyChild::eventually([&] { return dir.exists("PID"); }));
+    child.signal(sig);
+    int st = child.status();
+    ASSERT_TRUE(WIFSIGNALED(st)) << st;
+    EXPECT_EQ(WTERMSIG(st), sig);
+    EXPECT_TRUE(child.isRestored());
+    ASSERT_TRUE(PtyChild::eventually([&] { return processEnded(dir.file("PID")); }));
+    EXPECT_FALSE(dir.exists("MARK")) << "the command took the end of its input for the end of the job";
   }
 }
 
