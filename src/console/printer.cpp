@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,12 +140,49 @@ void Printer::open() {
   }
   // O_NONBLOCK: a device or a pipe that takes nothing is a time-out, not a
   // frozen program; a FIFO nobody reads is unavailable at once.
-  fd_ = ::open(device_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  bool created = false;
+  fd_ = ::open(device_.c_str(), flags);
+  if (fd_ < 0 && errno == ENOENT) {
+    fd_ = ::open(device_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    created = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(device_.c_str(), flags);
+  }
   if (fd_ < 0) {
     int e = errno;
     throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
                    "cannot open the printer " + device_ + ": " + std::strerror(e));
   }
+  // The first open of a job notes the file as it was before the job; a
+  // retry's open goes on with the same job.
+  struct stat st{};
+  if (!start_.noted && ::fstat(fd_, &st) == 0) {
+    start_.noted = true;
+    start_.regular = S_ISREG(st.st_mode);
+    start_.created = created;
+    start_.length = created ? 0 : st.st_size;
+    start_.device = st.st_dev;
+    start_.inode = st.st_ino;
+  }
+}
+
+// A printer file that is a regular file goes back to what it was before the
+// job: cut to its old length, or deleted when the job made it. Only the
+// same file: one put in its place meanwhile is left alone.
+void Printer::cutBack() {
+  const JobStart s = start_;
+  start_ = {};
+  if (!s.noted || !s.regular) return;
+  int fd = fd_ >= 0 ? fd_ : ::open(device_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode) {
+    if (s.created) ::unlink(device_.c_str());
+    else if (st.st_size > s.length && ::ftruncate(fd, s.length) != 0) {
+      // Nothing more can be done: the operation has been given up already.
+    }
+  }
+  if (fd != fd_) ::close(fd);
 }
 
 // Sends the part of the job the device has not taken yet.
@@ -333,6 +371,7 @@ void Printer::endJob() {
     }
     job_.clear();
     sent_ = 0;
+    start_ = {};
   });
   column_ = 0;
 }
@@ -340,8 +379,9 @@ void Printer::endJob() {
 void Printer::abandonJob() {
   if (isCommand()) {
     stopCommand();
-  } else if (fd_ >= 0) {
-    ::close(fd_);
+  } else {
+    cutBack();
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
   job_.clear();

@@ -178,6 +178,26 @@ TEST(Printer, AnAbandonedCommandNeverSeesTheEndOfItsInput) {
   }
 }
 
+// An abandoned job leaves a printer file as it was before the job: cut back
+// to its old length, or gone again when the job made it.
+TEST(Printer, AnAbandonedJobLeavesThePrinterFileAsItWas) {
+  for (const char* old : {"earlier jobs\r\n", ""}) {
+    SCOPED_TRACE(*old ? "an old file" : "no file");
+    test::TempDir dir;
+    if (*old) dir.write("LPT", old);
+    Printer p(dir.file("LPT"));
+    p.printerWriteLine("part of");
+    p.printerWrite("a page");
+    ASSERT_TRUE(dir.exists("LPT"));
+    p.abandonJob();
+    EXPECT_EQ(dir.exists("LPT"), *old != 0);
+    EXPECT_EQ(dir.read("LPT"), old);
+    p.printerWriteLine("the next job");
+    p.endJob();
+    EXPECT_EQ(dir.read("LPT"), std::string(old) + "the next job\r\n");
+  }
+}
+
 TEST(Printer, FileErrorsAndTheirRetry) {
   test::TempDir dir;
   const std::string folder = dir.file("LPT");
