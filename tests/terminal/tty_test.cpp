@@ -32,6 +32,7 @@
 #include "console/realmachine.h"
 #include "console/realterminal.h"
 #include "console/tty.h"
+#include "console/ttymodes.h"
 #include "support/harness.h"
 #include "support/syscalls.h"
 
@@ -445,6 +446,67 @@ TEST(Tty, KeysTypedDuringTheHandOverStayKeysAndTheLastProgramRestores) {
   ASSERT_TRUE(child.reported("restored;"));
   EXPECT_TRUE(child.isRestored());
   EXPECT_TRUE(child.screenShows("\x1b[?1049l")) << "the next program leaves the alternate screen";
+}
+
+// The settings handed to the next program are taken back only when they are
+// what a program made of a usable terminal.
+TEST(TtyModes, OnlySettingsTheProgramsMadeOfAUsableTerminalAreTakenBack) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios real{};
+  ASSERT_EQ(tcgetattr(slave, &real), 0);
+  close(master);
+  close(slave);
+  cfsetospeed(&real, B38400);
+  cfsetispeed(&real, B38400);
+  const std::string made = encodeModes(real);
+  termios back{};
+  ASSERT_TRUE(decodeModes(made, back));
+  EXPECT_EQ(std::memcmp(&back, &real, sizeof real), 0);
+
+  struct Case {
+    const char* what;
+    std::function<void(termios&)> spoil;
+  };
+  const Case spoiled[] = {
+      {"all zero", [](termios& t) { t = termios{}; }},
+      {"speed 0 (a hang-up)", [](termios& t) { cfsetospeed(&t, B0); }},
+      {"no receiver", [](termios& t) { t.c_cflag &= ~static_cast<tcflag_t>(CREAD); }},
+      {"no control characters",
+       [](termios& t) {
+         for (int c : {VINTR, VQUIT, VERASE, VKILL, VEOF, VSUSP}) t.c_cc[c] = _POSIX_VDISABLE;
+       }},
+  };
+  for (const Case& c : spoiled) {
+    termios t = real;
+    c.spoil(t);
+    EXPECT_FALSE(decodeModes(encodeModes(t), back)) << c.what;
+  }
+  std::string flipped = made;
+  flipped[10] = flipped[10] == '0' ? '1' : '0';
+  const std::string forged[] = {"", flipped, made.substr(0, 2 * sizeof(termios)), std::string(2 * sizeof(termios), '0'),
+                                made + "0", "X" + made.substr(1)};
+  for (const std::string& text : forged) EXPECT_FALSE(decodeModes(text, back)) << text;
+  EXPECT_EQ(std::memcmp(&back, &real, sizeof real), 0) << "a refused value changes nothing";
+}
+
+TEST(Tty, ForgedSettingsAreNotPutBackAtTheEnd) {
+  static std::string forged;
+  for (const std::string& value : {std::string(2 * sizeof(termios), '0'), encodeModes(termios{})}) {
+    forged = value;
+    PtyChild child([](int report) {
+      Tty tty;
+      if (!tty.open() || !tty.enter(true, forged)) return 90;
+      tty.restore();
+      send(report, "restored;");
+      pause();
+      return 0;
+    });
+    ASSERT_TRUE(child.reported("restored;"));
+    EXPECT_TRUE(child.isRestored());
+    const termios now = child.modes();
+    EXPECT_NE(cfgetospeed(&now), B0);
+  }
 }
 
 TEST(Tty, SmallTerminalAsksToEnlargeAndTheProgramWaits) {
