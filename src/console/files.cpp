@@ -298,6 +298,7 @@ int DosFiles::peekc() {
   if (peeked_ == -2) {
     int c = std::fgetc(in_);
     if (c == EOF && std::ferror(in_)) fail(err::kDeviceIoError, "read failed");
+    peekedEndMark_ = c == 26;
     peeked_ = (c == 26) ? EOF : c;  // CTRL+Z marks the end of a DOS text file
   }
   return peeked_;
@@ -386,6 +387,28 @@ std::string DosFiles::readFileLine() {
       if (line.size() < kLineLimit) line.push_back(static_cast<char>(c));
     }
     return line;
+  });
+}
+
+std::string DosFiles::readRest() {
+  return guard([&] {
+    requireRead();
+    std::string rest;
+    if (peeked_ >= 0) rest.push_back(static_cast<char>(peeked_));
+    else if (peeked_ == EOF && peekedEndMark_) rest.push_back(26);
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in_)) > 0;) rest.append(buf, n);
+    if (std::ferror(in_)) fail(err::kDeviceIoError, "read failed");
+    peeked_ = EOF;
+    peekedEndMark_ = false;
+    return rest;
+  });
+}
+
+void DosFiles::writeBytes(std::string_view bytes) {
+  guard([&] {
+    if (!writing_) fail(in_ ? err::kBadFileMode : err::kBadFileNumber, "no file is open for writing");
+    writeBuffer_.append(bytes);
   });
 }
 
@@ -508,6 +531,15 @@ void DosFiles::deleteFile(std::string_view name) {
     if (isDir(r.path)) fail(err::kPathFileAccess, "a folder, not a file: " + std::string(name));
     if (::unlink(r.path.c_str()) != 0) fail(errnoNumber(errno), "cannot delete " + std::string(name));
   });
+}
+
+bool DosFiles::discardFile(std::string_view name) {
+  try {
+    Resolved r = resolve(name, true);
+    return !notAFile(r.path) && ::unlink(r.path.c_str()) == 0;
+  } catch (const DosError&) {
+    return false;
+  }
 }
 
 void DosFiles::renameFile(std::string_view oldName, std::string_view newName) {

@@ -78,6 +78,34 @@ TEST_F(Files, LongItemsAndLinesAreCutNotOverflowed) {
   EXPECT_EQ(got[1], "NEXT");
 }
 
+// What is left after the items read comes back byte for byte, however it is
+// written: for a file to keep what the program does not read.
+TEST_F(Files, TheRestOfAFileIsReadAndWrittenUnchanged) {
+  const std::string tail = "B\r\n\r\n" + std::string(100000, 'L') + "\nC\x1a after the end mark\0\r";
+  struct Case {
+    std::string bytes;
+    int items;  // read before the rest
+    std::string rest;
+  } cases[] = {
+      {"ONE\r\nA," + tail, 2, tail},
+      {"ONE\r\n\x1aTWO", 1, "\x1aTWO"},
+      {"ONE\r\n", 1, ""},
+  };
+  for (const Case& c : cases) {
+    dir.write("T.TXT", c.bytes);
+    files.openRead("T.TXT");
+    for (int k = 0; k < c.items; ++k) files.readItem();
+    EXPECT_EQ(files.readRest(), c.rest);
+    EXPECT_TRUE(files.atEnd());
+    files.closeAll();
+    files.openWrite("T.TXT");
+    files.writeFileLine("NEW");
+    files.writeBytes(c.rest);
+    files.closeAll();
+    EXPECT_EQ(dir.read("T.TXT"), "NEW\r\n" + c.rest);
+  }
+}
+
 TEST_F(Files, DosNamesMapToHostFiles) {
   fs::create_directories(dir.path() / "Lists" / "old");
   dir.write("Lists/old/apple.whl", "\"A\"\r\n");
@@ -234,6 +262,12 @@ TEST_F(Files, RenameDeleteCreateAndExists) {
   files.deleteFile("c.whl");
   EXPECT_FALSE(dir.exists("C.WHL"));
   EXPECT_EQ(errorOf([&] { files.deleteFile("C.WHL"); }), err::kFileNotFound);
+  files.setErrorHandler([](int) { FAIL() << "discardFile never goes to the error handler"; });
+  dir.write("D.WHL", "d");
+  EXPECT_TRUE(files.discardFile("d.WHL"));
+  EXPECT_FALSE(dir.exists("D.WHL"));
+  EXPECT_FALSE(files.discardFile("D.WHL"));
+  files.setErrorHandler(nullptr);
   files.createIfMissing("DIRECTRI.TXT");
   EXPECT_EQ(dir.read("DIRECTRI.TXT"), "");
   dir.write("DIRECTRI.TXT", "X\r\n");
