@@ -13,7 +13,7 @@ namespace {
 
 char gPendingFile[PATH_MAX];
 volatile std::sig_atomic_t gHavePendingFile = 0;
-volatile pid_t gPrintGroup = 0;
+volatile std::sig_atomic_t gPrintGroup = 0;  // a pid_t
 
 sigset_t endingSignals() {
   sigset_t s;
@@ -43,14 +43,14 @@ void notePendingFile(const char* path) {
 
 void forgetPendingFile() { gHavePendingFile = 0; }
 
-void notePrintGroup(pid_t group) { gPrintGroup = group; }
+void notePrintGroup(pid_t group) { gPrintGroup = static_cast<std::sig_atomic_t>(group); }
 
 void forgetPrintGroup() { gPrintGroup = 0; }
 
 void removeLeftovers() {
   // SIGKILL: a command that handles TERM could still take the end of its
   // input, which comes when this process ends, for the end of the job.
-  if (const pid_t group = gPrintGroup; group > 0) ::kill(-group, SIGKILL);
+  if (const pid_t group = static_cast<pid_t>(gPrintGroup); group > 0) ::kill(-group, SIGKILL);
   if (gHavePendingFile) ::unlink(gPendingFile);
 }
 
