@@ -484,9 +484,12 @@ void DosFiles::commit() {
     }
     fd = -1;
     SignalsHeld held;
+    struct stat before{};
+    const bool isNew = ::lstat(target.c_str(), &before) != 0 && errno == ENOENT;
     if (::rename(tmp.c_str(), target.c_str()) != 0)
       throw DosError(errnoNumber(errno), "rename failed");
     forgetPendingFile();
+    madeNewFile_ = isNew;
   } catch (...) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());

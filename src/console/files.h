@@ -51,6 +51,9 @@ class DosFiles {
   void writeQuoted(std::string_view text);
   void writeValue(double number);
   void closeAll();
+  // The last save that closeAll completed made a new file: none stood in
+  // its place before.
+  bool madeNewFile() const { return madeNewFile_; }
   void deleteFile(std::string_view name);
   // Deletes a file without the error handler, for taking back a step of an
   // operation that was given up; false when it could not be deleted.
@@ -94,6 +97,7 @@ class DosFiles {
   bool writing_ = false;
   std::string writeTarget_;  // host path of the file being written
   std::string writeBuffer_;
+  bool madeNewFile_ = false;
 };
 
 // The names of all files matching a DOS wildcard, several to a row, written

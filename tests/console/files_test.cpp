@@ -141,6 +141,10 @@ TEST_F(Files, NewFilesGetUpperCaseNamesAndWritesEndInCrLf) {
   EXPECT_FALSE(dir.exists("LIST1.WHL")) << "nothing is on disk before closeAll";
   files.closeAll();
   EXPECT_EQ(dir.read("LIST1.WHL"), "\"CAT\"\r\n2\r\n\r\n");
+  EXPECT_TRUE(files.madeNewFile());
+  files.openWrite("LIST1.WHL");
+  files.closeAll();
+  EXPECT_FALSE(files.madeNewFile()) << "the second save replaced a file";
 }
 
 TEST_F(Files, AFailedSaveKeepsTheOldFileAndCanBeSavedAgain) {
