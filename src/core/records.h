@@ -18,6 +18,11 @@ struct WordList {
 struct ListDirectory {
   std::array<std::string, 154> listNames;  // 1..152 the names, 153 a spare, 0 unused
   std::string otherPath;
+  // What the directory file held beyond the names read (more than 152 in a
+  // hand-edited file, text after CTRL+Z), byte for byte, and which file:
+  // written back after the names whenever that file is written.
+  std::string unread;
+  std::string unreadFile;
 };
 
 struct PickerState {

@@ -108,7 +108,7 @@ void showListEntry(Module& m, int form) {
   HidingRun& run = m.run;
   m.con.moveCursor(run.listTopRow + run.linesShown, run.listColumn + m.settings.listShift);
   if (form >= kListPlain && form <= kListScrambled) {
-    m.con.writeLine(entryInForm(m, form, run.shownWord));
+    m.con.writeLine(entryInForm(m, form, std::string_view(run.shownWord).substr(0, layout::kListItemWidth)));
     run.linesShown += 1;
   }
   wrapListAfter(run, run.linesShown);
