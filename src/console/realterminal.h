@@ -46,6 +46,7 @@ class RealTerminal : public Terminal {
   RealTerminal(Tty& tty, int escDelayMs, Trace& trace, const DisplayOptions& display = {});
   void present(TextScreen& screen) override;
   Key readKey(bool wait) override;
+  void discardTypeahead() override;
 
  private:
   void handleSignals();

@@ -272,4 +272,27 @@ void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, s
   known_ = true;
 }
 
+void Renderer::renderRows(const Page& page, int lastRow, std::string& out) {
+  pen_ = Pen{-1, -1, -1, -1};
+  out += "\x1b[0m";
+  pen_.bold = 0;
+  pen_.blink = 0;
+  const Cell lineEnd{32, 7, 0};
+  for (int r = 1; r <= std::min(lastRow, kRows); ++r) {
+    const auto& row = page[r - 1];
+    int last = kColumns;
+    while (last >= 1 && isBlank(row[last - 1].ch) && (row[last - 1].bg & 15) == 0) --last;
+    for (int c = 1; c <= last; ++c) {
+      const Cell& w = row[c - 1];
+      setPen(w, out);
+      out += isBlank(w.ch) ? " " : glyph(w.ch);
+    }
+    setPen(lineEnd, out);
+    out += "\r\n";
+  }
+  out += "\x1b[0m";
+  pen_ = Pen{};
+  known_ = false;
+}
+
 }  // namespace vonk

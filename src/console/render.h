@@ -69,6 +69,13 @@ class Renderer {
   // Appends nothing when the terminal already shows all of it.
   void render(const Page& wanted, const CursorLook& cursor, int bells, std::string& out);
 
+  // For the normal screen, after the program has left its own: rows 1 to
+  // lastRow of `page` as lines of text, each in its own colours up to its
+  // last cell that is not a blank on black, each ended by CR LF; the pen is
+  // 7 on 0 for the line ends and the terminal's defaults after them. The
+  // terminal must already be cleared, with its cursor at row 1, column 1.
+  void renderRows(const Page& page, int lastRow, std::string& out);
+
  private:
   struct Pen {
     int fg = -1;  // 0..15, -1 unknown

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "core/layout.h"
+#include "core/savedpuzzle.h"
+#include "core/screenkit.h"
 
 namespace vonk {
 
 namespace {
 
-constexpr const char* kHeading = "                            *** WORD SEARCH PUZZLE ***";
+using savedpuzzle::kHeading;
 
-// The printed page and the saved file carry the direction sentences with
-// different indents; they are kept as separate texts on purpose.
+// The printed page carries the direction sentences one column further right
+// than the saved file.
 constexpr const char* kPrintedMayRun = "                      THE WORDS HIDDEN IN THIS GRID MAY RUN:";
 constexpr const char* kPrintedForward =
     "         HORIZONTALLY FROM LEFT TO RIGHT AND VERTICALLY FROM TOP TO BOTTOM";
@@ -19,15 +24,6 @@ constexpr const char* kPrintedBackward =
 constexpr const char* kPrintedDiagonal = "         DIAGONALLY IN ALL DIRECTIONS.";
 constexpr const char* kPrintedScrambled =
     "          [ONLY IN THE WORD LIST ARE SOME OR ALL OF THE WORDS SCRAMBLED.]";
-
-constexpr const char* kSavedMayRun = "                     THE WORDS HIDDEN IN THIS GRID MAY RUN:";
-constexpr const char* kSavedForward =
-    "        HORIZONTALLY FROM LEFT TO RIGHT AND VERTICALLY FROM TOP TO BOTTOM";
-constexpr const char* kSavedBackward =
-    "        HORIZONTALLY FROM RIGHT TO LEFT AND VERTICALLY FROM BOTTOM TO TOP";
-constexpr const char* kSavedDiagonal = "        DIAGONALLY IN ALL DIRECTIONS.";
-constexpr const char* kSavedScrambled =
-    "         [ONLY IN THE WORD LIST ARE SOME OR ALL OF THE WORDS SCRAMBLED.]";
 
 constexpr int kNameRow = 23;
 constexpr int kNameFirst = 17;  // right behind "Enter filename: "
@@ -38,10 +34,7 @@ void blankWorkRows(Module& m) {
   Console& c = m.con;
   c.setCursor(false, c.cursorStartLine(), c.cursorStopLine());
   color(m, 7, 0);
-  for (int row = 23; row <= 25; ++row) {
-    at(m, row, 1);
-    c.writeText(m.block.blankLine);
-  }
+  wipeRows(m, 23, kRows);
 }
 
 // Row 23 as the input line: blanks in black on the legend background.
@@ -50,13 +43,6 @@ void paintInputRow(Module& m) {
   at(m, 23, 1);
   m.con.writeText(m.block.blankLine);
   at(m, 23, 1);
-}
-
-// The characters of a screen row as they are shown, columns 1 to last.
-std::string screenRow(Module& m, int row, int last) {
-  std::string s;
-  for (int col = 1; col <= last; ++col) s.push_back(static_cast<char>(m.con.charAt(row, col)));
-  return s;
 }
 
 struct PrintRun {
@@ -125,50 +111,12 @@ struct PrintRun {
 
   // One copy; false when the user stopped in the middle of it.
   bool printCopy() {
-    Printer& p = m.printer;
-    const int printerType = m.block.printerType;
-    const int directions = m.settings.directionChoice;
-    emptyLines(4);
-    if (stopRequested()) return false;
-    if (printerType == 1) emptyLines(2);
-    p.printerWriteLine(kHeading);
-    emptyLines(5);
-    if (stopRequested()) return false;
-    for (int row = 1; row <= 22; ++row) {
-      for (int col = 1; col <= 80; ++col) p.printerWrite(std::string(1, static_cast<char>(m.con.charAt(row, col))));
-      p.printerWriteLine();
-      if (stopRequested()) return false;
-    }
-    emptyLines(5);
-    if (stopRequested()) return false;
-    p.printerWriteLine(kPrintedMayRun);
-    emptyLines(3);
-    if (stopRequested()) return false;
-    p.printerWriteLine(kPrintedForward);
-    int trailingBlankLines = 20;
-    emptyLines(2);
-    if (stopRequested()) return false;
-    if (directions == 2 || directions == 3) {
-      p.printerWriteLine(kPrintedBackward);
-      emptyLines(2);
-      trailingBlankLines = 17;
-    }
-    if (stopRequested()) return false;
-    if (directions == 3) {
-      p.printerWriteLine(kPrintedDiagonal);
-      trailingBlankLines = 16;
-    }
-    if (stopRequested()) return false;
-    if (m.run.scrambledListShown == 4) {
-      emptyLines(4);
-      p.printerWriteLine(kPrintedScrambled);
-      trailingBlankLines -= 5;
-    }
-    if (stopRequested()) return false;
-    if (printerType == 2) trailingBlankLines -= 4;
-    for (int i = 0; i < trailingBlankLines; ++i) {
-      p.printerWriteLine();
-      if (stopRequested()) return false;
+    const std::vector<PrintedLine> page =
+        printedPage(m.con, m.block.printerType, m.settings.directionChoice, m.run.scrambledListShown == 4);
+    for (const PrintedLine& line : page) {
+      m.printer.printerWriteLine(line.text);
+      for (int i = 0; i < line.checks; ++i)
+        if (stopRequested()) return false;
     }
     return true;
   }
@@ -197,6 +145,58 @@ bool confirmOverwrite(Module& m) {
 
 }  // namespace
 
+std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, int directionChoice,
+                                     bool scrambled) {
+  std::vector<PrintedLine> page;
+  auto add = [&](std::string text, int n = 1) {
+    for (int i = 0; i < n; ++i) page.push_back({text, 0});
+  };
+  // The keyboard is checked after the line sent last.
+  auto check = [&] { page.back().checks += 1; };
+  add("", 4);
+  check();
+  if (printerType == 1) add("", 2);
+  add(kHeading);
+  add("", 5);
+  check();
+  for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row) {
+    add(screen.rowText(row, 1, kColumns));
+    check();
+  }
+  add("", 5);
+  check();
+  add(kPrintedMayRun);
+  add("", 3);
+  check();
+  add(kPrintedForward);
+  int trailingBlankLines = 20;
+  add("", 2);
+  check();
+  if (directionChoice == 2 || directionChoice == 3) {
+    add(kPrintedBackward);
+    add("", 2);
+    trailingBlankLines = 17;
+  }
+  check();
+  if (directionChoice == 3) {
+    add(kPrintedDiagonal);
+    trailingBlankLines = 16;
+  }
+  check();
+  if (scrambled) {
+    add("", 4);
+    add(kPrintedScrambled);
+    trailingBlankLines -= 5;
+  }
+  check();
+  if (printerType == 2) trailingBlankLines -= 4;
+  for (int i = 0; i < trailingBlankLines; ++i) {
+    add("");
+    check();
+  }
+  return page;
+}
+
 void printPuzzle(Module& m) {
   blankWorkRows(m);
   paintInputRow(m);
@@ -211,6 +211,9 @@ void printPuzzle(Module& m) {
   // One job per print run, also when it was stopped: a command printer
   // prints what it was sent.
   m.printer.endJob();
+  // Keys typed while the job was printing are thrown away, also those that
+  // came before a short job was over and were never polled.
+  m.con.discardTypeahead();
 }
 
 void saveAsText(Module& m) {
@@ -264,26 +267,8 @@ void saveAsText(Module& m) {
     }
     blankWorkRows(m);
   }
-  f.writeFileLine(kHeading);
-  f.writeFileLine("");
-  f.writeFileLine("");
-  for (int row = 1; row <= 22; ++row) f.writeFileLine(screenRow(m, row, 79));
-  f.writeFileLine("");
-  f.writeFileLine("");
-  f.writeFileLine(kSavedMayRun);
-  f.writeFileLine("");
-  f.writeFileLine(kSavedForward);
-  f.writeFileLine("");
-  const int directions = m.settings.directionChoice;
-  if (directions == 2 || directions == 3) {
-    f.writeFileLine(kSavedBackward);
-    f.writeFileLine("");
-  }
-  if (directions == 3) f.writeFileLine(kSavedDiagonal);
-  if (m.run.scrambledListShown == 4) {
-    f.writeFileLine("");
-    f.writeFileLine(kSavedScrambled);
-  }
+  for (const std::string& line : savedpuzzle::lines(m.con, m.settings.directionChoice, m.run.scrambledListShown == 4))
+    f.writeFileLine(line);
   f.closeAll();
 }
 

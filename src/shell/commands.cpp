@@ -250,6 +250,7 @@ int runCommand(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   const std::string& command = rest.at(0);
   try {
+    if (command == "make") return makeCommand(rest);
     if (command == "import") return importCommand(rest);
     if (command == "lists") return listsCommand(rest);
     if (command == "show") return showCommand(rest);

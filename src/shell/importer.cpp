@@ -5,7 +5,7 @@
 
 #include "console/cp437.h"
 #include "lists/order.h"
-#include "lists/records.h"
+#include "core/records.h"
 
 namespace vonk::shell {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/headless.h"
-#include "startup/module.h"
+#include "core/module.h"
 
 namespace vonk::shell {
 
@@ -17,6 +17,7 @@ class AnsweringTerminal : public Terminal {
   // N, "next word", for the one question the hiding pass asks; nothing
   // waits when polled.
   Key readKey(bool wait) override { return wait ? Key("N") : Key(); }
+  void discardTypeahead() override {}
 };
 
 struct ShellMachine {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/module.h"
+#include "core/module.h"
 
 namespace vonk::shell {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/norepeat.h"
+#include "engine/repeats.h"
 #include "shell/options.h"
 
 namespace vonk::shell {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "startup/handover.h"
+#include "core/handover.h"
 #include "support/harness.h"
 
 namespace {
@@ -284,7 +284,10 @@ TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
   std::size_t thanks = 0;
   while (thanks < s.size() && s[thanks] != "Thank you for using VONK.") ++thanks;
   ASSERT_LT(thanks + 2, s.size()) << t.dump();
+  EXPECT_EQ(thanks, 0u) << "the normal screen is cleared first\n" << t.dump();
   EXPECT_EQ(s[thanks + 1], "exit=0");
+  const std::string thanksRow = t.screen(true)[thanks];
+  EXPECT_EQ(thanksRow.rfind("\x1b[30m\x1b[47mThank you for using VONK.", 0), 0u) << thanksRow;
   EXPECT_TRUE(terminalRestored(t)) << t.dump();
   EXPECT_TRUE(t.waitFor([&](const auto& lines) { return lines[thanks + 2] == Tmux::kPrompt; }))
       << "a shell prompt follows\n" << t.dump();
@@ -556,6 +559,38 @@ bool findWord(const std::vector<std::string>& g, const std::string& word, std::v
 // A new user's whole session: a list typed and corrected, a reduced grid,
 // a puzzle with its solution saved as text, a few strokes in the editor,
 // the list deleted again and the program left.
+// P, 1, Enter and ESC typed in one burst, as a fast typist does: the page
+// is printed and the ESC, typed before the print was over, is thrown away;
+// the puzzle stays, and the next key is the action menu's.
+TEST(EndToEnd, KeysTypedDuringAShortPrintAreThrownAway) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  std::ofstream(t.dir() / "DIRECTRI.TXT", std::ios::binary) << "PETS\r\n";
+  std::ofstream(t.dir() / "PETS.WHL", std::ios::binary) << listFile({"CAT", "DOG", "HAMSTER"});
+  startPuzzleMaker(t);
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+  t.bytes(kF3);
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 2, "PETS"); })) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitForText("Type 1 for standard box shaped grid.")) << t.dump();
+  t.bytes("31");
+  const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  const std::vector<std::string> puzzle = t.screen();
+
+  t.bytes("50 31 0d 1b");  // P, 1, Enter, ESC at once
+  ASSERT_TRUE(Tmux::eventually([&] {
+    const std::string page = slurp(t.dir() / "PRINTER.TXT");
+    return std::count(page.begin(), page.end(), '\n') == 66;
+  })) << slurp(t.dir() / "PRINTER.TXT");
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  ASSERT_TRUE(traced(t, "typeahead discarded")) << slurp(t.dir() / "trace");
+  t.bytes("53");  // S: the solution of the same puzzle
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar && s[1] != puzzle[1]; })) << t.dump();
+  EXPECT_NE(t.screen()[1].find('.'), std::string::npos) << "the solution shows dots\n" << t.dump();
+  EXPECT_EQ(t.screen()[4].substr(0, 5), puzzle[4].substr(0, 5)) << t.dump();
+}
+
 TEST(EndToEnd, WholeSessionFromNewListToExit) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   Tmux t;

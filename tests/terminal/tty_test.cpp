@@ -534,7 +534,11 @@ TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
   int st = child.status();
   ASSERT_TRUE(WIFEXITED(st)) << std::hex << st;
   EXPECT_EQ(WEXITSTATUS(st), 0);
-  EXPECT_EQ(child.output(), *charset ? "Thank you +-\n" : "Thank you \xE2\x95\x94\xE2\x95\x90\n");
+  // The normal screen is cleared and the rows above the cursor are written
+  // in their own colours, up to the last cell that is not a blank on black;
+  // the line ends in 7 on 0, and the terminal's own colours follow.
+  const std::string glyphs = *charset ? "+-" : "\xE2\x95\x94\xE2\x95\x90";
+  EXPECT_EQ(child.output(), "\x1b[0m\x1b[H\x1b[2J\x1b[0m\x1b[30;47mThank you " + glyphs + " \x1b[37;40m\r\n\x1b[0m");
   EXPECT_TRUE(child.isRestored());
   }
   unsetenv("VONK_CHARSET");
