@@ -1,6 +1,7 @@
 #include "shell/make.h"
 
 #include <iostream>
+#include <optional>
 
 #include "console/cp437.h"
 #include "core/handover.h"
@@ -181,6 +182,7 @@ std::string findList(Module& m, const std::string& name) {
   const std::string directory = m.settings.dataPath + "DIRECTRI.TXT";
   bool listed = false;
   try {
+    m.files.hostPath(directory);  // a drive without a folder is not ready
     if (m.files.fileExists(directory)) {
       loadDirectory(m);
       for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k)
@@ -212,6 +214,15 @@ int makeCommand(const std::vector<std::string>& args) {
     say(e.what());
     return 1;
   }
+  // The output is opened, not yet written, before the work starts: an
+  // output that cannot be made is the first thing said.
+  std::optional<Output> out;
+  try {
+    out.emplace(o.output);
+  } catch (const OutputError& e) {
+    say(e.what());
+    return 1;
+  }
   Seed first;
   if (o.seed) {
     first = *o.seed;
@@ -223,9 +234,8 @@ int makeCommand(const std::vector<std::string>& args) {
 
   bool allPlaced = true;
   try {
-    Output out(o.output);
     JsonWriter json(o);
-    if (o.format == Format::Json) out.write(json.begin());
+    if (o.format == Format::Json) out->write(json.begin());
     for (int k = 0; k < o.count; ++k) {
       const Seed seed = first.next(k);
       maker.hide(seed);
@@ -235,17 +245,17 @@ int makeCommand(const std::vector<std::string>& args) {
           allPlaced = false;
         }
       if (o.format == Format::Json) {
-        out.write(json.puzzle(maker.record(seed)));
+        out->write(json.puzzle(maker.record(seed)));
         continue;
       }
-      out.write(crlf(maker.pageLines()));
+      out->write(crlf(maker.pageLines()));
       if (o.solution) {
         showSolution(maker.m);
-        out.write(crlf(maker.pageLines()));
+        out->write(crlf(maker.pageLines()));
       }
     }
-    if (o.format == Format::Json) out.write(json.end());
-    out.commit();
+    if (o.format == Format::Json) out->write(json.end());
+    out->commit();
   } catch (const OutputError& e) {
     say(e.what());
     return 1;
