@@ -165,7 +165,8 @@ struct Maker {
     }
     for (const Repeat& rep : findRepeats(m.grid, m.run.hiddenWords)) {
       const HiddenWord& h = m.run.hiddenWords[rep.word];
-      r.repeats.push_back({items[static_cast<std::size_t>(h.item)], firstLetter(rep.at, static_cast<int>(h.letters.size()))});
+      r.repeats.push_back({items[static_cast<std::size_t>(h.item)], firstLetter(rep.at, static_cast<int>(h.letters.size())),
+                           rep.hiddenLettersOnly});
     }
     return r;
   }

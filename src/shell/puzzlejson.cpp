@@ -88,6 +88,7 @@ std::string JsonWriter::puzzle(const PuzzleRecord& r) {
     json j;
     j["word"] = text(rep.word);
     place(j, rep.first);
+    j["hiddenLettersOnly"] = rep.hiddenLettersOnly;
     repeats.push_back(std::move(j));
   }
   p["repeats"] = std::move(repeats);

@@ -19,9 +19,13 @@ struct WordRecord {
   Position first;      // the first letter's cell and the reading direction
 };
 
+// A reading of a listed word beyond the places it was hidden: of hidden
+// letters alone (it cannot be taken out), or with filler letters (left with
+// --allow-repeats).
 struct RepeatRecord {
   std::string word;
   Position first;
+  bool hiddenLettersOnly = true;
 };
 
 struct PuzzleRecord {

@@ -147,6 +147,7 @@ RepeatCount countRepeats(const json& p) {
   }
   std::set<std::pair<std::string, Cells>> named;
   for (const auto& rep : p["repeats"]) {
+    if (!rep["hiddenLettersOnly"].get<bool>()) continue;
     const std::string letters = noBlanks(rep["word"].get<std::string>());
     named.insert({letters, walk(rep["row"], rep["column"], rep["direction"], letters.size())});
   }
@@ -195,9 +196,13 @@ TEST(Make, NoWordIsFoundTwiceOverAThousandSeedsOfEachList) {
   // Without it the filler spells listed words again, as the puzzle maker's does.
   const Ran loose = f.make({"ANIMALS", "--seed", "5000", "--count", "200", "--format", "json", "--allow-repeats"});
   const json looseDoc = json::parse(loose.out);
-  int inFiller = 0;
-  for (const auto& p : looseDoc["puzzles"]) inFiller += countRepeats(p).inFiller;
+  int inFiller = 0, namedInFiller = 0;
+  for (const auto& p : looseDoc["puzzles"]) {
+    inFiller += countRepeats(p).inFiller;
+    for (const auto& rep : p["repeats"]) namedInFiller += rep["hiddenLettersOnly"].get<bool>() ? 0 : 1;
+  }
   EXPECT_GT(inFiller, 0);
+  EXPECT_EQ(namedInFiller, inFiller) << "the JSON names the repeats it left in the filler too";
 }
 
 TEST(Make, OutputFileIsWholeKeepsItsPermissionsAndFollowsALink) {

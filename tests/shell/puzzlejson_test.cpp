@@ -13,7 +13,7 @@ PuzzleRecord record(std::int64_t hundredths) {
   r.rows = {"CAT\x82", " AB "};
   r.solutionRows = {"CAT.", " .. "};
   r.words = {{"CAT", "C__", true, {1, 2, 1}}, {"CAF\x82", "C___", true, {1, 8, 3}}, {"ZEBRA", "Z____", false, {}}};
-  r.repeats = {{"AT", {1, 4, 1}}};
+  r.repeats = {{"AT", {1, 4, 1}, true}, {"CAT", {2, 2, 2}, false}};
   return r;
 }
 
@@ -57,6 +57,8 @@ TEST(Json, TheDocumentHoldsTheOptionsAndEachPuzzle) {
   EXPECT_EQ(p["notPlaced"], nlohmann::json::array({"ZEBRA"}));
   EXPECT_EQ(p["repeats"][0]["word"], "AT");
   EXPECT_EQ(p["repeats"][0]["column"], 2);
+  EXPECT_EQ(p["repeats"][0]["hiddenLettersOnly"], true);
+  EXPECT_EQ(p["repeats"][1]["hiddenLettersOnly"], false);
 }
 
 TEST(Json, SolutionRowsOnlyWhenAsked) {
