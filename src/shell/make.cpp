@@ -99,8 +99,6 @@ struct Maker {
   void prepare() {
     const std::string file = findList(m, o.list);
     m.run.listFileName = file;
-    for (int k = 1; k <= kDirectoryCapacity; ++k)
-      if (m.dir.listNames[k] == o.list) m.run.chosenListIndex = k;
     m.run.columnChoice = o.grid == GridKind::Reduced && o.half == 2 ? "2" : "";
     try {
       const bool reduced = o.grid == GridKind::Reduced;
@@ -181,19 +179,24 @@ std::string dataPathOf(const std::string& typed) {
 
 std::string findList(Module& m, const std::string& name) {
   const std::string directory = m.settings.dataPath + "DIRECTRI.TXT";
-  bool listed = false;
+  // The name as the directory spells it: a hand-edited directory may hold
+  // it in small letters, and its file is found whatever the case.
+  std::string listed;
   try {
     m.files.hostPath(directory);  // a drive without a folder is not ready
     if (m.files.fileExists(directory)) {
       loadDirectory(m);
       for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k)
-        listed = listed || m.dir.listNames[k] == name;
+        if (listed.empty() && toUpper(m.dir.listNames[k]) == name) {
+          listed = m.dir.listNames[k];
+          m.run.chosenListIndex = k;
+        }
     }
   } catch (const DosError& e) {
     throw CommandError(describe(e, directory));
   }
-  if (!listed) throw CommandError("no list " + name + " in the list directory " + directory);
-  const std::string file = m.settings.dataPath + name + ".WHL";
+  if (listed.empty()) throw CommandError("no list " + name + " in the list directory " + directory);
+  const std::string file = m.settings.dataPath + listed + ".WHL";
   try {
     if (!m.files.fileExists(file)) throw DosError(err::kFileNotFound, "file not found");
   } catch (const DosError& e) {

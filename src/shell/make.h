@@ -12,8 +12,8 @@ namespace vonk::shell {
 std::string dataPathOf(const std::string& typed);
 
 // The list file of a list in the directory of the machine's data path, as
-// the list picker finds it. Throws CommandError when the directory has no
-// such name or the file cannot be read.
+// the list picker finds it, with run.chosenListIndex at its name. Throws
+// CommandError when the directory has no such name or the file is missing.
 std::string findList(Module& m, const std::string& name);
 
 int makeCommand(const std::vector<std::string>& args);

@@ -38,11 +38,12 @@ TEST(Samples, CopiedWithTheirDirectoryAndNeverOverAFileThatIsThere) {
 
 TEST(ListsAndShow, TheDirectoryAndTheWordsOfAList) {
   TempDir d;
-  d.write("DIRECTRI.TXT", "BIRDS\r\nCAF\x82\r\n");
+  // A directory edited by hand may hold a name in small letters.
+  d.write("DIRECTRI.TXT", "birds\r\nCAF\x82\r\n");
   d.write("BIRDS.WHL", listFile({"ROBIN", "", "BLUE TIT"}));
   Ran r = runVonk({"lists"}, d.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "BIRDS\nCAF\xC3\xA9\n");  // shown as UTF-8
+  EXPECT_EQ(r.out, "birds\nCAF\xC3\xA9\n");  // shown as UTF-8
   r = runVonk({"show", "birds"}, d.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "ROBIN\nBLUE TIT\n");
