@@ -53,6 +53,8 @@ struct HidingRun {
   // The words of the pass that the engine placed, and where: item is the
   // entry's number in the pass (from 0).
   std::vector<HiddenWord> hiddenWords;
+  // After filling with repeats taken out: the readings that stay.
+  std::vector<Repeat> repeatsLeft;
 };
 
 // How a word list stands beside the grid: the listing option of the

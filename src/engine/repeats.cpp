@@ -159,16 +159,22 @@ RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
       result.settled = false;
       break;
     }
+    // A round that draws nothing has seen every repeat that is left.
     int redrawn = 0;
+    result.remaining.clear();
     scanReadings(grid, groups, [&](const Group& g, const Position& at) {
-      forEachCell(at, static_cast<int>(g.letters.size()), [&](int r, int c) {
+      const int length = static_cast<int>(g.letters.size());
+      bool filler = false;
+      forEachCell(at, length, [&](int r, int c) {
         if (grid.solutionGrid[r][c] != kOpenCell) return;
         grid.letterGrid[r][c] = static_cast<std::int16_t>(drawLetter());
+        filler = true;
         ++redrawn;
       });
+      if (!filler) result.remaining.push_back({g.firstWord, at, true});
     });
     result.redrawn += redrawn;
-    if (redrawn == 0) break;
+    if (redrawn == 0) return result;
   }
   result.remaining = findRepeats(grid, words);
   return result;

@@ -46,7 +46,7 @@ void drawGrid(Module& m) {
 void fillAndDrawGrid(Module& m) {
   fillGrid(m.grid, m.p.rng);
   if (m.settings.noRepeats)
-    removeRepeats(m.grid, m.run.hiddenWords, [&m] { return randomLetter(m.p.rng); });
+    m.run.repeatsLeft = removeRepeats(m.grid, m.run.hiddenWords, [&m] { return randomLetter(m.p.rng); }).remaining;
   drawGrid(m);
 }
 

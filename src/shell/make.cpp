@@ -161,7 +161,9 @@ struct Maker {
         }
       r.words.push_back(std::move(w));
     }
-    for (const Repeat& rep : findRepeats(m.grid, m.run.hiddenWords)) {
+    const std::vector<Repeat> repeats =
+        m.settings.noRepeats ? m.run.repeatsLeft : findRepeats(m.grid, m.run.hiddenWords);
+    for (const Repeat& rep : repeats) {
       const HiddenWord& h = m.run.hiddenWords[rep.word];
       r.repeats.push_back({items[static_cast<std::size_t>(h.item)], firstLetter(rep.at, static_cast<int>(h.letters.size())),
                            rep.hiddenLettersOnly});
