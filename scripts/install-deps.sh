@@ -3,7 +3,8 @@
 # only those that are missing:
 #
 #   install-deps.sh build   the compiler, CMake, Ninja, make and dpkg-dev
-#                           (hardening flags, the package's dependencies)
+#                           (hardening flags, the package's dependencies),
+#                           the JSON library of vonk make
 #   install-deps.sh test    the above, and what the tests need: GoogleTest,
 #                           Google Benchmark, tmux, lintian, clang and its
 #                           fuzzing runtime
@@ -23,7 +24,7 @@ case $what in
 esac
 
 # Building the two programs.
-build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev)
+build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev nlohmann-json3-dev)
 # Running the tests and the fuzzers; the fuzzing runtime is added below,
 # named after the version of clang the release ships.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux lintian man-db clang)

@@ -4,6 +4,9 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
+
+#include "engine/repeats.h"
 
 namespace vonk {
 
@@ -52,6 +55,11 @@ struct HidingRun {
   int showWhileHiding = 0;
   std::array<int, 31> skippedWords{};
   int scrambledListShown = 0;
+  // The words of the pass that the engine placed, and where: item is the
+  // entry's number in the pass (from 0).
+  std::vector<HiddenWord> hiddenWords;
+  // After filling with repeats taken out: the readings that stay.
+  std::vector<Repeat> repeatsLeft;
 };
 
 // How a word list stands beside the grid: the listing option of the

@@ -87,6 +87,7 @@ void hidingPass(Module& m, PassScreen screen) {
   run.listTopRow = layout::kListTopRow;
   run.linesShown = 0;
   run.wordsRead = 0;
+  run.hiddenWords.clear();
   run.listColumn = layout::kListFirstColumn;
   showListTitle(m);
   showHidingList(m);
