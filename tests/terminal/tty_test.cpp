@@ -21,7 +21,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ansi_screen.h"
+#include "support/ansi_screen.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/programpath.h"
