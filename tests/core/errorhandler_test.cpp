@@ -7,11 +7,10 @@
 namespace vonk {
 namespace {
 
-struct ErrorHandler : ::testing::Test {
+struct ErrorHandler : ::testing::Test, test::Context {
   // Draws something on page 0, then opens a file that is missing.
   test::RunResult openMissing() {
     return test::runUntilIdle([&] {
-      Module m(platform);
       startModule(m);
       m.con.moveCursor(5, 5);
       m.con.writeText("WORK IN PROGRESS");
@@ -31,7 +30,6 @@ struct ErrorHandler : ::testing::Test {
   // The same with a letter in both grid layers, and no retry that works.
   test::RunResult openMissingWithAGrid() {
     return test::runUntilIdle([&] {
-      Module m(platform);
       startModule(m);
       m.grid.letterGrid[1][2] = 'A';
       m.grid.solutionGrid[1][2] = 'A';
@@ -44,8 +42,6 @@ struct ErrorHandler : ::testing::Test {
       m.con.waitKey();
     });
   }
-  test::Machine t;
-  Platform platform = t.m.platform(encodeHandover(test::launcherBlock(1)));
   std::string opened;
   int errorsSeen = -1;
   int gaveUp = 0;
@@ -101,7 +97,6 @@ TEST_F(ErrorHandler, TheErrorScreenFillsPage2WhateverTextWindowIsSet) {
   t.keys().press(key::kEnter);
   t.keys().press(key::kEnter);
   auto r = test::runUntilIdle([&] {
-    Module m(platform);
     startModule(m);
     m.files.openRead("LATE.TXT");
     m.files.closeAll();
@@ -129,7 +124,6 @@ TEST_F(ErrorHandler, ARetryGoesOnInTheTextWindowOfTheFailingStep) {
   t.keys().press(key::kEnter);
   int windowTop = 0, windowBottom = 0;
   test::runUntilIdle([&] {
-    Module m(platform);
     startModule(m);
     m.con.setTextWindow(2, 20);
     m.files.openRead("LATE.TXT");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,7 @@ const std::string kCrLf = "\r\n";
 // rows 1 to 22: letters, blanks, a box-drawing character in column 1 and a
 // mark in column 80 (printed, never saved).
 struct Fixture {
-  explicit Fixture(int printerType = 1) {
-    HandoverBlock b;
-    b.started = 1;
-    b.monitorType = 1;
-    b.printerType = printerType;
-    b.blankLine = std::string(80, ' ');
-    platform = std::make_unique<Platform>(t.m.platform(encodeHandover(b)));
-    m = std::make_unique<Module>(*platform);
+  explicit Fixture(int printerType = 1) : context(test::blockWithoutColors(1, printerType)) {
     startModule(*m);
     Console& c = m->con;
     for (int row = 1; row <= 22; ++row) {
@@ -45,9 +37,9 @@ struct Fixture {
   ScriptedTerminal& keys() { return t.keys(); }
   std::string printed() const { return t.dir.read("PRINTER.TXT"); }
 
-  test::Machine t;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<Module> m;
+  test::Context context;
+  test::Machine& t = context.t;
+  Module* const m = &context.m;  // the tests reach the module as f.m->
 };
 
 std::vector<std::string> linesOf(const std::string& bytes) {

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "ansi_screen.h"
+#include "support/ansi_screen.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
