@@ -351,24 +351,42 @@ bool Tty::writeFrame(std::string_view bytes) { return write(bytes, true); }
 bool Tty::write(std::string_view bytes, bool frame) {
   const char* p = bytes.data();
   std::size_t n = bytes.size();
+  // A suspend and resume between the look at gResumed and the write() would
+  // put the next part of an old frame on the shell's screen, or on the
+  // screen just drawn again: so the two signals wait while a frame looks
+  // and writes (the write never blocks), and come only in the wait for room.
+  sigset_t jobControl, open;
+  sigemptyset(&jobControl);
+  sigaddset(&jobControl, SIGTSTP);
+  sigaddset(&jobControl, SIGCONT);
+  if (frame) sigprocmask(SIG_BLOCK, &jobControl, &open);
+  bool ok = true;
   while (n > 0) {
     // A suspend while the terminal was full shows here as soon as the
     // process runs again (the wait for room ends with EINTR).
-    if (frame && gResumed) return true;
+    if (frame && gResumed) break;
     ++writeCalls_;
     ssize_t w = ::write(fd_, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        awaitRoom(fd_, 100);
+        if (frame) {
+          pollfd out{fd_, POLLOUT, 0};
+          const timespec limit{0, 100 * 1000 * 1000};
+          ::ppoll(&out, 1, &limit, &open);
+        } else {
+          awaitRoom(fd_, 100);
+        }
         continue;
       }
-      return false;
+      ok = false;
+      break;
     }
     p += w;
     n -= static_cast<std::size_t>(w);
   }
-  return true;
+  if (frame) sigprocmask(SIG_SETMASK, &open, nullptr);
+  return ok;
 }
 
 bool Tty::size(int& columns, int& rows) const {
