@@ -75,8 +75,50 @@ double Font::height() {
 
 void Font::show(std::string_view utf8, double x, double y) {
   PangoLayout* l = layout(utf8);
+  if (utf8.size() <= 4) {
+    // A kept layout of one line and one run (a grid's letter): its glyphs
+    // are drawn straight at its baseline, with their text, which is much
+    // quicker than laying the layout out again each time.
+    PangoLayoutLine* line = pango_layout_get_line_readonly(l, 0);
+    if (line && line->runs && !line->runs->next) {
+      cairo_move_to(cr_, x, y + static_cast<double>(pango_layout_get_baseline(l)) / PANGO_SCALE);
+      pango_cairo_show_glyph_item(cr_, pango_layout_get_text(l), static_cast<PangoGlyphItem*>(line->runs->data));
+      return;
+    }
+  }
   cairo_move_to(cr_, x, y);
   pango_cairo_show_layout(cr_, l);
+}
+
+bool Font::Run::add(std::string_view utf8, double x, double y) {
+  if (utf8.empty() || utf8.size() > 4) return false;
+  PangoLayout* l = font_.layout(utf8);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(l, 0);
+  if (!line || !line->runs || line->runs->next) return false;
+  auto* item = static_cast<PangoGlyphItem*>(line->runs->data);
+  if (item->glyphs->num_glyphs != 1 || !PANGO_IS_CAIRO_FONT(item->item->analysis.font)) return false;
+  cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->item->analysis.font));
+  if (!scaled || (scaled_ && scaled != scaled_)) return false;  // another font: a run has one
+  scaled_ = scaled;
+  const PangoGlyphInfo& g = item->glyphs->glyphs[0];
+  if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+  const double baseline = static_cast<double>(pango_layout_get_baseline(l)) / PANGO_SCALE;
+  glyphs_.push_back({g.glyph, x + static_cast<double>(g.geometry.x_offset) / PANGO_SCALE,
+                     y + baseline + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE});
+  clusters_.push_back({static_cast<int>(utf8.size()), 1});
+  text_.append(utf8);
+  return true;
+}
+
+void Font::Run::show() {
+  if (glyphs_.empty()) return;
+  cairo_set_scaled_font(font_.cr_, scaled_);
+  cairo_show_text_glyphs(font_.cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
+                         static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
+                         cairo_text_cluster_flags_t{});
+  glyphs_.clear();
+  clusters_.clear();
+  text_.clear();
 }
 
 }  // namespace vonk::paper

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vonk::paper {
 
@@ -47,6 +48,24 @@ class Font {
   double height();
   // Draws the text with its box's top left corner at (x, y).
   void show(std::string_view utf8, double x, double y);
+
+  // Single characters gathered and drawn with one call, text included, as
+  // a grid row is: far fewer drawing operations in the PDF.
+  class Run {
+   public:
+    explicit Run(Font& font) : font_(font) {}
+    // The character with its box's top left corner at (x, y); false when
+    // it cannot go in a run (then show it alone).
+    bool add(std::string_view utf8, double x, double y);
+    void show();
+
+   private:
+    Font& font_;
+    cairo_scaled_font_t* scaled_ = nullptr;
+    std::vector<cairo_glyph_t> glyphs_;
+    std::vector<cairo_text_cluster_t> clusters_;
+    std::string text_;
+  };
 
  private:
   cairo_t* cr_;

@@ -180,17 +180,24 @@ class SheetWriter {
       cairo_stroke(cr_);
     }
 
+    // Row by row, the dark letters in one run and the key's light filler
+    // in another.
     Font& letters = letterFont(cell);
     for (int r = 0; r < b.rows; ++r) {
-      for (int c = 0; c < b.columns; ++c) {
-        const char ch = cellAt(sheet.rows, b.top + r, b.left + c);
-        if (!isCell(ch)) continue;
-        const bool light = key && !placed[static_cast<std::size_t>(r * b.columns + c)];
+      for (const bool light : {false, true}) {
+        if (light && !key) continue;
         if (light) cairo_set_source_rgb(cr_, 0.62, 0.62, 0.62);
         else cairo_set_source_rgb(cr_, 0, 0, 0);
-        const std::string glyph = kCp437[static_cast<unsigned char>(ch)];
-        letters.show(glyph, left + c * cell + (cell - letters.width(glyph)) / 2,
-                     top + r * cell + (cell - letters.height()) / 2);
+        Font::Run run(letters);
+        for (int c = 0; c < b.columns; ++c) {
+          const char ch = cellAt(sheet.rows, b.top + r, b.left + c);
+          if (!isCell(ch) || light != (key && !placed[static_cast<std::size_t>(r * b.columns + c)])) continue;
+          const std::string glyph = kCp437[static_cast<unsigned char>(ch)];
+          const double x = left + c * cell + (cell - letters.width(glyph)) / 2;
+          const double y = top + r * cell + (cell - letters.height()) / 2;
+          if (!run.add(glyph, x, y)) letters.show(glyph, x, y);
+        }
+        run.show();
       }
     }
 
