@@ -127,6 +127,9 @@ void Printer::guard(F&& op) {
 }
 
 void Printer::startCommand() {
+  // A new run: what an earlier one said no longer counts.
+  message_.clear();
+  messageDone_ = false;
   int pipefd[2], errorPipe[2];
   if (::pipe2(pipefd, O_CLOEXEC) != 0) throw DosError(err::kDeviceUnavailable, "cannot make a pipe");
   if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
@@ -169,8 +172,6 @@ void Printer::startCommand() {
   if (errorFd_ >= 0) ::close(errorFd_);
   errorFd_ = errorPipe[0];
   ::fcntl(errorFd_, F_SETFL, ::fcntl(errorFd_, F_GETFL) | O_NONBLOCK);
-  message_.clear();
-  messageDone_ = false;
   // Only our end waits with poll; the command reads its end as usual.
   ::fcntl(pipefd[1], F_SETFL, ::fcntl(pipefd[1], F_GETFL) | O_NONBLOCK);
   fd_ = pipefd[1];
