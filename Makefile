@@ -3,7 +3,7 @@ BUILD ?= build
 DATA ?= data
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench sanitize fuzz clean
+.PHONY: run test build deps bench sanitize fuzz clean pictures
 
 deps:
 	@scripts/install-deps.sh
@@ -40,6 +40,11 @@ fuzz: deps
 	    || { tail -40 $$work.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units" $$work.log; rm -rf $$work $$work.log; \
 	done
+
+# The README's pictures of the screens (docs/screens), made again from what
+# the programs draw now.
+pictures: build
+	@$(BUILD)/bin/vonk_pictures samples docs/screens
 
 bench: build
 	@for b in $(BUILD)/bin/vonk_bench_*; do [ -x "$$b" ] && "$$b"; done

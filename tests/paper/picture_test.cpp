@@ -1,44 +1,15 @@
 #include "paper/picture.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "paper/png.h"
+
 namespace vonk::paper {
 namespace {
-
-// The PNG decoded again, pixel by pixel.
-class Picture {
- public:
-  explicit Picture(const std::string& png) : png_(png) {
-    surface_ = cairo_image_surface_create_from_png_stream(&Picture::read, this);
-  }
-  ~Picture() { cairo_surface_destroy(surface_); }
-  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  int width() const { return cairo_image_surface_get_width(surface_); }
-  int height() const { return cairo_image_surface_get_height(surface_); }
-  std::uint32_t at(int x, int y) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    std::uint32_t px;
-    std::memcpy(&px, data + y * cairo_image_surface_get_stride(surface_) + x * 4, 4);
-    return px & 0xFFFFFF;
-  }
-
- private:
-  static cairo_status_t read(void* closure, unsigned char* data, unsigned int length) {
-    auto* self = static_cast<Picture*>(closure);
-    if (self->offset_ + length > self->png_.size()) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, self->png_.data() + self->offset_, length);
-    self->offset_ += length;
-    return CAIRO_STATUS_SUCCESS;
-  }
-  std::string png_;
-  std::size_t offset_ = 0;
-  cairo_surface_t* surface_;
-};
 
 constexpr std::uint32_t kBlue = 0x0000AA, kWhite = 0xFFFFFF, kYellow = 0xFFFF55, kRed = 0xAA0000, kBlack = 0;
 
@@ -52,7 +23,7 @@ TEST(Picture, CellsInTheirColoursAndLinesThatJoin) {
   page[1][0] = {219, 4, 0};
   page[1][1] = {219, 16 + 14, 1};
   page[24][79] = {'X', 15, 1};
-  const Picture picture(screenPng(page, 12, 24));
+  const test::Png picture(screenPng(page, 12, 24));
   ASSERT_TRUE(picture.ok());
   EXPECT_EQ(picture.width(), 80 * 12);
   EXPECT_EQ(picture.height(), 25 * 24);
