@@ -1,7 +1,9 @@
 // One hiding pass plus filling, as the make-puzzle flow runs it, on the full
 // and the reduced grid, for an easy list, a dense list and a list of 15
 // fifteen-letter words in 2, 4 and 8 directions; and scrambling a list entry. A counting operator new reports
-// the allocations made inside hideWord and fillGrid (always 0).
+// the allocations made inside hideWord and fillGrid (always 0). The engine
+// draws nothing: the grid is shown by the puzzle screen, which
+// vonk_bench_screen measures.
 //
 // What one iteration is: a fresh seed, an empty box grid, the first 30 words
 // (15 on the reduced grid) each with the effort counter set to 0, then
@@ -13,36 +15,14 @@
 // share of words placed at the first attempt.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "console/headless.h"
-#include "puzzle/engine.h"
-#include "startup/module.h"
+#include "engine/engine.h"
+#include "support/allocations.h"
+
 
 namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacement pair below is matched; GCC cannot see that once the calls
-// are inlined and warns that free() meets a pointer from operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
-
-using vonk::Module;
 
 const std::vector<std::string> kEasy = {"CAT", "DOG", "HORSE", "COW", "SHEEP",
                                         "GOAT", "PIG", "DUCK", "HEN", "MOUSE"};
@@ -58,47 +38,37 @@ const std::vector<std::string> kLong = {
     "QUARTERBACKSNAP", "MOUNTAINEERINGS", "KINDERGARTENERS", "PHOTOGRAPHERSXX", "TRAMPOLINISTSAB",
     "SHIPBUILDERSYOU", "ACCOMPLISHMENTS", "BREAKTHROUGHERS", "CHAMPIONSHIPPED", "DISCOVERYVOYAGE"};
 
-struct Context {
-  vonk::HeadlessMachine hm;
-  vonk::Platform platform = hm.platform();
-  Module m{platform};
-  Context() {
-    m.block.screenForeground = 7;
-    m.block.screenBackground = 1;
-    m.run.currentWord.reserve(64);
-  }
-};
-
 // Args: list (0 easy, 1 dense, 2 fifteen letters), reduced (0/1), directionCount.
 void BM_HidingPassAndFill(benchmark::State& state) {
-  Context c;
-  Module& m = c.m;
+  vonk::PuzzleGrid grid;
+  vonk::Random rng;
+  std::string word;
+  word.reserve(64);
   const auto& list = state.range(0) == 0 ? kEasy : state.range(0) == 1 ? kDense : kLong;
   const bool reduced = state.range(1) == 1;
-  if (reduced) m.grid.useReducedGeometry();
-  m.settings.directionCount = static_cast<int>(state.range(2));
+  if (reduced) grid.useReducedGeometry();
+  const int directionCount = static_cast<int>(state.range(2));
   const std::size_t limit = reduced ? 15 : 30;
   long engineAllocations = 0;
   long placed = 0, words = 0;
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    m.grid.clearGrid();
-    m.p.rng.seedRandom(seed++);
+    grid.clearGrid();
+    rng.seedRandom(seed++);
     for (std::size_t i = 0; i < list.size() && i < limit; ++i) {
-      m.run.currentWord = list[i];
-      vonk::removeSpaces(m);
-      m.run.wordLength = static_cast<int>(m.run.currentWord.size());
-      m.run.placementDifficulty = 0;
-      long before = allocations.load(std::memory_order_relaxed);
-      vonk::hideWord(m);
-      engineAllocations += allocations.load(std::memory_order_relaxed) - before;
-      placed += m.run.placementDifficulty <= 200;
+      word = list[i];
+      vonk::removeSpaces(word);
+      int effort = 0;
+      long before = vonk::test::allocations();
+      vonk::hideWord(grid, rng, word, directionCount, effort);
+      engineAllocations += vonk::test::allocations() - before;
+      placed += effort <= vonk::kEffortBound;
       ++words;
     }
-    long before = allocations.load(std::memory_order_relaxed);
-    vonk::fillGrid(m);
-    engineAllocations += allocations.load(std::memory_order_relaxed) - before;
-    benchmark::DoNotOptimize(m.grid.letterGrid);
+    long before = vonk::test::allocations();
+    vonk::fillGrid(grid, rng);
+    engineAllocations += vonk::test::allocations() - before;
+    benchmark::DoNotOptimize(grid.letterGrid);
   }
   state.counters["engine_allocs"] = static_cast<double>(engineAllocations);
   state.counters["placed_pct"] = words ? 100.0 * static_cast<double>(placed) / static_cast<double>(words) : 0;
@@ -109,11 +79,11 @@ BENCHMARK(BM_HidingPassAndFill)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ScrambleEntry(benchmark::State& state) {
-  Context c;
+  vonk::Random rng;
   double t = 0;
   for (auto _ : state) {
-    c.hm.clock.set(t += 0.01);
-    benchmark::DoNotOptimize(vonk::scrambleEntry(c.m, "NEW YORK CITY"));
+    rng.seedRandom(t += 0.01);
+    benchmark::DoNotOptimize(vonk::scrambleEntry(rng, "NEW YORK CITY"));
   }
 }
 BENCHMARK(BM_ScrambleEntry);

@@ -3,7 +3,7 @@
 # those that are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev
   libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core poppler-utils)
 # Printing through CUPS is tested end to end with a PDF printer.
 [ "${VONK_WITH_CUPS:-0}" = 1 ] && packages+=(cups printer-driver-cups-pdf)

@@ -8,8 +8,8 @@
 
 #include "console/headless.h"
 #include "launcher/launcher.h"
-#include "startup/handover.h"
-#include "startup/startup.h"
+#include "core/handover.h"
+#include "flows/mainmenu.h"
 
 namespace vonk::pictures {
 
@@ -44,12 +44,7 @@ std::string colourBlock() {
   b.monitorType = 1;
   b.printerType = 1;
   b.blankLine = std::string(80, ' ');
-  b.screenBackground = 1;
-  b.screenForeground = 7;
-  b.creditColor = 12;
-  b.switchBackground = 10;
-  b.bannerColor = 14;
-  b.letterGridColor = 9;
+  setMonitorColors(b);
   return encodeHandover(b);
 }
 

@@ -21,10 +21,22 @@ std::string Console::lineInput(std::string_view prompt, bool clearDefault) {
   // The cursor shows while a line is typed, whatever the screen had set.
   const bool wasVisible = cursorVisible();
   setCursor(true, cursorStartLine(), cursorStopLine());
+  // The first key typed over a default shown behind the cursor clears the
+  // rest of it, so that what the row shows is what was typed; Backspace
+  // too, so that a user who meant to remove the default has.
+  auto clearTheDefault = [&] {
+    if (!clearDefault || typed) return;
+    typed = true;
+    const int col = start + static_cast<int>(answer.size());
+    int last = kColumns;
+    while (last >= col && charAt(row, last) == ' ') --last;
+    for (int c = col; c <= last; ++c) putCell(row, c, ' ');
+  };
   for (;;) {
     Key k = waitKey();
     if (k == key::kEnter) break;
     if (k == key::kBackspace) {
+      clearTheDefault();
       if (!answer.empty()) {
         answer.pop_back();
         int col = start + static_cast<int>(answer.size());
@@ -38,14 +50,7 @@ std::string Console::lineInput(std::string_view prompt, bool clearDefault) {
     if (ch < 32 || ch == 127) continue;  // ESC, control keys
     int col = start + static_cast<int>(answer.size());
     if (col > kColumns) continue;  // the row is full
-    if (clearDefault && !typed) {
-      // The first key typed over a default shown behind the cursor clears
-      // the rest of it, so that what the row shows is what was typed.
-      int last = kColumns;
-      while (last >= col && charAt(row, last) == ' ') --last;
-      for (int c = col; c <= last; ++c) putCell(row, c, ' ');
-    }
-    typed = true;
+    clearTheDefault();
     putCell(row, col, ch);
     answer.push_back(static_cast<char>(ch));
     moveCursor(row, col + 1 > kColumns ? kColumns : col + 1);

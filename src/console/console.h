@@ -1,5 +1,5 @@
-// The text console of Part "screen and keyboard": the screen model plus the
-// keyboard and line input, working the same over any Terminal backend.
+// The text console: the screen model plus the keyboard and line input,
+// working the same over any Terminal backend.
 #pragma once
 #include <string>
 #include <string_view>
@@ -20,6 +20,9 @@ class Console : public TextScreen {
   // "" when no key waits, else one key as waitKey gives it. Keeps the
   // terminal up to date while a long piece of work polls.
   Key pollKey();
+  // After work that ran while keys were typed: what was typed meanwhile is
+  // thrown away, so that the next prompt sees only keys typed after it.
+  void discardTypeahead() { terminal_.discardTypeahead(); }
   // Shows the screen as it is now, for work that keeps the user waiting.
   void refresh() { terminal_.present(*this); }
 

@@ -11,6 +11,7 @@ void ScriptedTerminal::present(TextScreen& screen) {
 
 Key ScriptedTerminal::readKey(bool wait) {
   while (!script_.empty()) {
+    if (!wait && script_.front().ahead) return "";
     Entry e = script_.front();
     script_.pop_front();
     const Key& k = e.key;
@@ -26,6 +27,13 @@ Key ScriptedTerminal::readKey(bool wait) {
   }
   if (!wait) return "";
   throw ScriptExhausted("the program waits for a key and the test has none left");
+}
+
+void ScriptedTerminal::discardTypeahead() {
+  while (!script_.empty() && script_.front().ahead) {
+    script_.pop_front();
+    ++discarded_;
+  }
 }
 
 std::size_t ScriptedTerminal::keysLeft() const {

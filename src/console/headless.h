@@ -31,12 +31,23 @@ class ScriptedTerminal : public Terminal {
  public:
   void present(TextScreen& screen) override;
   Key readKey(bool wait) override;
+  // Drops the keys typed ahead that wait at the front of the script.
+  void discardTypeahead() override;
 
-  // Keys to come, in order.
+  // Keys to come, in order. Each is typed when the program asks for a key.
   void press(const Key& k) { script_.push_back({k, {}}); }
   void type(const std::string& text) {
     for (char c : text) script_.push_back({Key(1, c), {}});
   }
+  // Keys typed in one burst, before the program asks for them. A wait for a
+  // key reads them as any others; a poll does not see them yet (as a lone
+  // ESC or a sequence still on its way, work that ends quickly is over
+  // before they arrive); work that throws typed-ahead keys away drops those
+  // it has not read.
+  void typeAhead(const std::vector<Key>& keys) {
+    for (const Key& k : keys) script_.push_back({k, {}, true});
+  }
+  std::size_t discarded() const { return discarded_; }
   // The next n polls find no key (printing tests pause between keys this way).
   void idlePolls(int n) {
     for (int i = 0; i < n; ++i) script_.push_back({kIdle, {}});
@@ -54,8 +65,10 @@ class ScriptedTerminal : public Terminal {
   struct Entry {
     Key key;
     std::function<void()> action;
+    bool ahead = false;
   };
   std::deque<Entry> script_;
+  std::size_t discarded_ = 0;
   int frames_ = 0;
   int bells_ = 0;
 };

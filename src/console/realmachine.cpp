@@ -17,8 +17,8 @@
 #include "console/errors.h"
 #include "console/programpath.h"
 #include "console/realterminal.h"
+#include "console/render.h"
 #include "console/tty.h"
-#include "startup/handover.h"
 
 namespace vonk {
 
@@ -69,25 +69,13 @@ class TerminalRunner : public ProgramRunner {
   }
 
   [[noreturn]] void exitToSystem() override {
-    // The text above the cursor stays on the normal screen ("Thank you for
-    // using VONK."), and the shell prompt follows it.
-    std::string text;
-    const int page = console_.visiblePage();
-    for (int r = 1; r < console_.cursorRow(); ++r) {
-      std::string row;
-      for (int c = 1; c <= kColumns; ++c) {
-        std::uint8_t ch = console_.cell(page, r, c).ch;
-        row.push_back(static_cast<char>(ch == 0 ? ' ' : ch));
-      }
-      row.erase(row.find_last_not_of(' ') + 1);
-      if (display_.ascii) {
-        for (char& ch : row) ch = asciiStandIn(static_cast<unsigned char>(ch));
-        text += row;
-      } else {
-        text += cp437ToUtf8(row);
-      }
-      text += '\n';
-    }
+    // The program's last screen (the goodbye on row 1) is written to the
+    // normal screen, cleared first, in its own colours; the shell prompt
+    // follows it in the terminal's own colours.
+    std::string text = "\x1b[0m\x1b[H\x1b[2J";
+    Renderer writer;
+    writer.setOptions(display_);
+    writer.renderRows(console_.page(console_.visiblePage()), console_.cursorRow() - 1, text);
     tty_.restore();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -108,6 +96,15 @@ int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
   const bool screenKept = screen.starts_with(kScreenKept);
   Trace trace(std::getenv("VONK_TRACE"));
 
+  // A terminal that cannot show the screen is refused before anything of
+  // it is touched.
+  TerminalDescription description = describeTerminal(std::getenv("TERM"));
+  if (!description.problem.empty()) {
+    std::fprintf(stderr, "vonk: %s\n", description.problem.c_str());
+    return 1;
+  }
+  applyEraseSetting(std::getenv("VONK_BCE"), description);
+
   Tty tty;
   if (!tty.open()) {
     std::fprintf(stderr, "vonk: no terminal to run on (/dev/tty: %s)\n", std::strerror(errno));
@@ -117,7 +114,7 @@ int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
     std::fprintf(stderr, "vonk: cannot set the terminal up: %s\n", std::strerror(errno));
     return 1;
   }
-  const DisplayOptions display = displayFromEnvironment();
+  const DisplayOptions display = displayFromEnvironment(description);
   RealTerminal terminal(tty, escDelayFromEnvironment(), trace, display);
   Console console(terminal);
   TerminalRunner runner(tty, console, display);

@@ -1,5 +1,7 @@
 #include "console/realterminal.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -61,8 +63,13 @@ std::string lowerEnvironment(const char* name) {
 
 }  // namespace
 
-DisplayOptions displayFromEnvironment() {
+DisplayOptions displayFromEnvironment(const TerminalDescription& terminal) {
   DisplayOptions d;
+  // NO_COLOR (no-color.org): set and not empty, no colour codes at all.
+  const char* noColour = std::getenv("NO_COLOR");
+  d.noColour = noColour && *noColour;
+  d.backgroundErase = terminal.backgroundErase;
+  d.eraseCharacters = terminal.eraseCharacters;
   const std::string charset = lowerEnvironment("VONK_CHARSET");
   if (charset == "ascii") d.ascii = true;
   else if (charset != "utf-8" && charset != "utf8") d.ascii = codesetWantsAscii(localeCodeset());
@@ -231,6 +238,30 @@ Key RealTerminal::readKey(bool wait) {
       return take(k) ? k : Key();
     }
   }
+}
+
+void RealTerminal::discardTypeahead() {
+  handleSignals();
+  keys_.clear();
+  // Everything already in the input queue goes, and a sequence that has
+  // begun is read to its end (at most the ESC delay), so that its last
+  // bytes do not come out later as letters.
+  std::vector<Key> dropped;
+  std::string in;
+  for (;;) {
+    in.clear();
+    const int timeout = decoder_.pending() ? std::max(decoder_.msUntilTimeout(monotonicMs()), 0) : 0;
+    if (!tty_.wait(timeout, in, 4096)) terminalGone();
+    dropped.clear();
+    if (!in.empty()) {
+      trace_.input(in);
+      decoder_.feed(in, monotonicMs(), dropped);
+      continue;
+    }
+    decoder_.advance(monotonicMs(), dropped);
+    if (!decoder_.pending() && !tty_.inputWaiting()) break;
+  }
+  trace_.note("typeahead discarded");
 }
 
 void RealTerminal::terminalGone() {

@@ -29,6 +29,10 @@ class Terminal {
   virtual void present(TextScreen& screen) = 0;
   // The next key; with wait false, "" when none is waiting.
   virtual Key readKey(bool wait) = 0;
+  // Throws away every key typed so far: those waiting and one still being
+  // read (a lone ESC waiting out its delay, half an escape sequence), so
+  // that the next key read is one typed after this call.
+  virtual void discardTypeahead() = 0;
 };
 
 }  // namespace vonk

@@ -58,7 +58,7 @@ class Editor {
     c_.setColor(fg, 0);
     c_.writeText(s);
   }
-  std::string listFile(const std::string& path) const { return path + m_.list.listName + ".WHL"; }
+  std::string listFile(const std::string& path) const { return listFileName(path, m_.list.listName); }
 
   Module& m_;
   Console& c_;
@@ -116,18 +116,25 @@ void Editor::run() {
 }
 
 Editor::Step Editor::newName() {
-  wipe(22);
-  c_.moveCursor(23, 1);
-  text(k_.promptText, "Type a");
-  key(k_.promptKey, " NEW ");
-  text(k_.promptText, "list name from 1-8 letters and/or numbers long. ");
-  c_.setColor(0, 7);
-  c_.writeText("        ");
-  c_.moveCursor(23, 60);
-  const std::string answer = c_.readLine();
-  m_.list.listName = toUpper(answer.substr(0, 8));
-  c_.setColor(7, 0);
-  return answer.empty() ? Step::Done : Step::Entry;
+  for (bool refused = false;; refused = true) {
+    wipe(22);
+    c_.moveCursor(23, 1);
+    // A name the disk cannot hold is refused here, before any word is typed.
+    if (refused) c_.writeText("\a");
+    text(k_.promptText, "Type a");
+    key(k_.promptKey, " NEW ");
+    text(k_.promptText, "list name from 1-8 letters and/or numbers long. ");
+    c_.setColor(0, 7);
+    c_.writeText("        ");
+    c_.moveCursor(23, 60);
+    const std::string answer = c_.readLine();
+    c_.setColor(7, 0);
+    if (answer.empty()) return Step::Done;
+    const std::string name = storableName(answer);
+    if (!validListName(name)) continue;
+    m_.list.listName = name;
+    return Step::Entry;
+  }
 }
 
 Editor::Step Editor::wordEntry() {
@@ -227,19 +234,23 @@ Editor::Step Editor::editPrompt() {
 }
 
 Editor::Step Editor::rename() {
-  wipe(21);
-  c_.moveCursor(23, 1);
-  text(k_.promptText, "What is");
-  key(k_.promptKey, " NEW ");
-  text(k_.promptText, "list name? ");
-  c_.setColor(7);
-  const std::string answer = c_.readLine();
-  if (answer.empty()) return Step::Prompt;
-  const std::string newName = toUpper(answer.substr(0, 8));
+  std::string newName;
+  for (bool refused = false; newName.empty(); refused = true) {
+    wipe(21);
+    c_.moveCursor(23, 1);
+    if (refused) c_.writeText("\a");
+    text(k_.promptText, "What is");
+    key(k_.promptKey, " NEW ");
+    text(k_.promptText, "list name? ");
+    c_.setColor(7);
+    const std::string answer = c_.readLine();
+    if (answer.empty()) return Step::Prompt;
+    if (validListName(storableName(answer))) newName = storableName(answer);
+  }
   m_.files.closeAll();
   if (m_.alterMode == 1) {
     const std::string& path = m_.settings.dataPath;
-    const std::string oldFile = listFile(path), newFile = path + newName + ".WHL";
+    const std::string oldFile = listFile(path), newFile = listFileName(path, newName);
     m_.files.renameFile(oldFile, newFile);
     m_.list.listName = newName;
     try {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "console/files.h"
 #include "console/screen.h"
 #include "lists/lists.h"
 
@@ -64,6 +65,14 @@ std::string storableWord(std::string_view typed) {
   for (char& c : w)
     if (c == '"') c = '\'';
   return w;
+}
+
+std::string storableName(std::string_view typed) { return toUpper(typed.substr(0, kNameLength)); }
+
+bool validListName(std::string_view name) {
+  // A blank name would read back from the directory as no name at all.
+  if (name.find_first_not_of(' ') == std::string_view::npos) return false;
+  return name.find('\\') == std::string_view::npos && validDosName(std::string(name) + ".WHL");
 }
 
 std::string normalizePath(std::string_view path) {

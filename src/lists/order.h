@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "lists/records.h"
+#include "core/records.h"
 
 namespace vonk {
 
@@ -40,6 +40,15 @@ inline void alphabetizeWords(WordSlots& slots) {
 // A typed word as the list keeps it: upper case, and a double quote (which
 // the quoted items of a list file cannot hold) turned into an apostrophe.
 std::string storableWord(std::string_view typed);
+
+// A list name as typed, made the name the list keeps: its first 8
+// characters, upper case.
+std::string storableName(std::string_view typed);
+// A kept name the disk can hold as "NAME.WHL" and the directory file as one
+// name: no character that a file name may not hold (" * + , / : ; < = >
+// ? [ ] | \ and control codes), and not blank. A comma would split the
+// name in two in the directory file.
+bool validListName(std::string_view name);
 
 // The first 15 characters of a word: what the editor shows and the file holds.
 inline constexpr std::size_t kWordLength = 15;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 #include "support/harness.h"
 
 namespace vonk {
@@ -223,24 +223,41 @@ TEST_F(Commands, F4RefusesWhenTheDirectoryIsFull) {
   type("x");
   ASSERT_EQ(again().outcome, test::Outcome::Waiting);
   EXPECT_TRUE(onStatusScreen());
+
+  // A key typed together with F4, before the message was there, does not
+  // dismiss it unseen.
+  script.clear();
+  restart();
+  t->keys().typeAhead({key::kF4, "x"});
+  ASSERT_EQ(start().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23, 1, 29), "DIRECTORY FULL!  Press ENTER.");
+  EXPECT_EQ(t->keys().discarded(), 1u);
 }
 
-TEST_F(Commands, F4WithABadFileNameWritesNothing) {
-  press(key::kF4);
-  typeLine("A,B");
+// A name the disk cannot hold is refused at the name prompt, with a bell,
+// before a word is typed; a comma would split the directory entry in two.
+TEST_F(Commands, F4RefusesANameTheDiskCannotHoldAtOnce) {
+  for (const char* bad : {"A,B", "A*B", "X:Y", "A\\B", "A\"B", "   "}) {
+    SCOPED_TRACE(bad);
+    script.clear();
+    restart();
+    press(key::kF4);
+    typeLine(bad);
+    ASSERT_EQ(start().outcome, test::Outcome::Waiting);
+    EXPECT_EQ(t->text(23, 1, 67), "Type a NEW list name from 1-8 letters and/or numbers long.         ");
+    EXPECT_EQ(t->screen().cursorColumn(), 60);
+    EXPECT_EQ(t->screen().bellsRung(), 1);
+    EXPECT_NE(t->text(1, 30, 12), "WORD LIST - ") << "no word entry";
+  }
+  typeLine("ab");
   typeLine("WORD");
   typeLine("");
   typeLine("");
   type("S");
-  ASSERT_EQ(start().outcome, test::Outcome::Waiting);
-  EXPECT_TRUE(showsError(64));
-  press(key::kEnter);
-  press(key::kEnter);
   ASSERT_EQ(again().outcome, test::Outcome::Waiting);
   EXPECT_TRUE(onStatusScreen());
-  EXPECT_EQ(t->dir.read("DIRECTRI.TXT"), "");
-  for (const auto& e : fs::directory_iterator(t->dir.path()))
-    EXPECT_EQ(e.path().extension(), ".TXT") << e.path();
+  EXPECT_EQ(t->dir.read("DIRECTRI.TXT"), "AB\r\n");
+  EXPECT_EQ(t->dir.read("AB.WHL"), listFile({"WORD"}));
 }
 
 struct Alter : Commands {
@@ -318,14 +335,22 @@ TEST_F(Alter, F5RenameOntoAnExistingListIsAnError) {
   EXPECT_EQ(t->text(23, 1, 11), "Type a NEW ");
 }
 
-TEST_F(Alter, F5RenameToABadFileNameWritesNothing) {
+TEST_F(Alter, F5RenameRefusesANameTheDiskCannotHold) {
   press(key::kF5);
   press(key::kEnter);
   typeLine("31");
   typeLine("A/B");
-  press(key::kEnter);
-  press(key::kEnter);
   ASSERT_EQ(start().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23, 1, 23), "What is NEW list name? ");
+  EXPECT_EQ(t->screen().bellsRung(), 1);
+  typeLine("x,y");
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->screen().bellsRung(), 2);
+  typeLine("");  // no new name: back to the word-number prompt
+  press(key::kEnter);
+  press(key::kEsc);
+  press(key::kEsc);
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
   EXPECT_TRUE(onStatusScreen());
   EXPECT_EQ(t->dir.read("APPLE.WHL"), listFile({"RED", "GREEN"}));
   EXPECT_EQ(t->dir.read("DIRECTRI.TXT"), "APPLE\r\nMOON\r\n");
@@ -356,6 +381,18 @@ TEST_F(Alter, F5SavesToADifferentPathAndOffersItAgain) {
   type("Y");
   ASSERT_EQ(again().outcome, test::Outcome::Waiting);
   EXPECT_EQ(t->text(23, 42, 3), "B: ");
+  // Backspace as the first key clears the default, as a typed character
+  // does: Enter then saves nowhere and goes back to the menu.
+  press(key::kBackspace);
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23, 42, 3), "   ");
+  press(key::kEnter);
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23, 1, 6), "S=SAVE");
+  EXPECT_FALSE(t->dir.exists("b/MOON.WHL"));
+
+  type("S");
+  type("Y");
   press(key::kEnter);  // the default path as it stands
   ASSERT_EQ(again().outcome, test::Outcome::Waiting);
   EXPECT_EQ(t->dir.read("b/MOON.WHL"), listFile({"FULL"}));

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "flows/mainmenu.h"
 #include "paper/pdfread.h"
 #include "paper/textpages.h"
-#include "startup/startup.h"
 #include "support/harness.h"
 
 namespace vonk {

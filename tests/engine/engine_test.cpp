@@ -1,0 +1,264 @@
+// The placement engine, called directly with a seeded generator.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/engine_fixture.h"
+
+namespace vonk::test {
+namespace {
+
+constexpr std::int16_t kBlocked = kBlockedCell;
+
+TEST(HideWord, PlacedWordIsWrittenWholeAndReadsInItsDirection) {
+  EngineContext e;
+  std::set<int> seen;
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    e.grid.clearGrid();
+    ASSERT_EQ(e.hide("PUZZLE", seed), 0) << "seed " << seed;
+    auto where = findWord(e.grid, "PUZZLE");
+    ASSERT_EQ(where.size(), 1u) << "seed " << seed;
+    EXPECT_EQ(usedCells(e.grid.letterGrid), 6);
+    EXPECT_TRUE(onlyCellsInUse(e.grid, e.grid.letterGrid));
+    seen.insert(where.begin()->direction);
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(HideWord, DirectionCountLimitsTheDirections) {
+  for (auto [count, expected] : {std::pair{2, std::set<int>{1, 2}}, std::pair{4, std::set<int>{1, 2, 3, 4}}}) {
+    EngineContext e;
+    e.directionCount = count;
+    std::set<int> seen;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+      e.grid.clearGrid();
+      ASSERT_EQ(e.hide("WORDS", seed), 0);
+      for (auto s : findWord(e.grid, "WORDS")) seen.insert(s.direction);
+    }
+    EXPECT_EQ(seen, expected) << "directionCount " << count;
+  }
+}
+
+TEST(HideWord, GivingUpLeavesTheGridAndMakesExactlyTheBoundedDraws) {
+  // Every cell blocked: no try can succeed, so the call runs its whole
+  // effort: 101 passes of one direction and 20 start cells (row, column),
+  // then the direction of the pass that finds the counter above 200.
+  for (int startEffort : {0, 100, 200}) {
+    EngineContext e;
+    e.fillInUse(kBlocked);
+    auto before = e.grid.letterGrid;
+    e.rng.seedRandom(77);
+    Random expected = e.rng;
+    int passes = (200 - startEffort) / 2 + 1;
+    for (int i = 0; i < passes * 41 + 1; ++i) expected.random();
+
+    e.effort = startEffort;
+    EXPECT_FALSE(hideWord(e.grid, e.rng, "CAT", e.directionCount, e.effort).placed);
+    EXPECT_EQ(e.effort, 202);
+    EXPECT_EQ(e.grid.letterGrid, before);
+    EXPECT_EQ(e.rng.state(), expected.state()) << "from effort " << startEffort;
+  }
+}
+
+TEST(HideWord, SuccessfulPassLeavesTheEffortCounter) {
+  EngineContext e;
+  e.rng.seedRandom(5);
+  e.effort = 40;
+  hideWord(e.grid, e.rng, "CAT", e.directionCount, e.effort);
+  EXPECT_EQ(e.effort, 40);
+  EXPECT_EQ(findWord(e.grid, "CAT").size(), 1u);
+}
+
+TEST(HideWord, FifteenLettersInTheReducedGridStartAtTheEdges) {
+  EngineContext e;
+  e.grid.useReducedGeometry();
+  e.directionCount = 4;
+  const std::string word = "ABCDEFGHIJKLMNO";
+  std::set<int> directions;
+  for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    e.grid.clearGrid();
+    ASSERT_EQ(e.hide(word, seed), 0);
+    auto where = findWord(e.grid, word);
+    ASSERT_EQ(where.size(), 1u);
+    Sighting s = *where.begin();
+    directions.insert(s.direction);
+    if (s.direction == 1) {
+      EXPECT_EQ(s.column, 2);
+    } else if (s.direction == 3) {
+      EXPECT_EQ(s.column, 30);
+    } else if (s.direction == 2) {
+      EXPECT_EQ(s.row, 1);
+    } else {
+      EXPECT_EQ(s.row, 15);
+    }
+    EXPECT_TRUE(onlyCellsInUse(e.grid, e.grid.letterGrid));
+  }
+  EXPECT_EQ(directions.size(), 4u);
+}
+
+TEST(HideWord, BottomEdgeMovesTheStartRowUp) {
+  // Full grid, 15 letters down: drawn rows 1 and 9..16 end at row 1, 17..22
+  // at 2..7, rows 2..8 stay. So the top row is 1..8, row 1 nine times as
+  // likely as row 8 and four and a half times as likely as rows 2..7.
+  EngineContext e;
+  e.directionCount = 2;
+  const std::string word = "ABCDEFGHIJKLMNO";
+  std::map<int, int> topRows;
+  for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+    e.grid.clearGrid();
+    ASSERT_EQ(e.hide(word, seed), 0);
+    Sighting s = *findWord(e.grid, word).begin();
+    if (s.direction == 2) {
+      topRows[s.row]++;
+    } else {
+      EXPECT_LE(s.column, 18);
+    }
+  }
+  ASSERT_EQ(topRows.size(), 8u);
+  EXPECT_EQ(topRows.begin()->first, 1);
+  EXPECT_EQ(topRows.rbegin()->first, 8);
+  for (int row = 2; row <= 8; ++row) EXPECT_GT(topRows[1], 3 * topRows[row]) << "row " << row;
+  EXPECT_GT(topRows[7], topRows[8]);
+}
+
+TEST(HideWord, DiagonalsToTheLeftNeedRoomOnTheLeft) {
+  // Directions 6 and 8 walk left: a 4-letter word needs a start column of
+  // at least 8 (letters in 8, 6, 4, 2). Only a block of 4 x 4 cells in the
+  // corner of a reduced grid is open, so those diagonals can only use the
+  // start cell (1, 8), and they do.
+  EngineContext e;
+  e.grid.useReducedGeometry();
+  e.fillInUse(kBlocked);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 2; c <= 8; c += 2) e.grid.letterGrid[r][c] = kOpenCell;
+  auto shape = e.grid.letterGrid;
+  std::set<int> directions;
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    e.grid.letterGrid = shape;
+    if (e.hide("WXYZ", seed) != 0) continue;
+    auto where = findWord(e.grid, "WXYZ");
+    ASSERT_EQ(where.size(), 1u);
+    Sighting s = *where.begin();
+    directions.insert(s.direction);
+    if (s.direction == 6) {
+      EXPECT_EQ(std::pair(s.row, s.column), std::pair(1, 8));
+    } else if (s.direction == 8) {
+      EXPECT_EQ(std::pair(s.row, s.column), std::pair(4, 2));
+    }
+  }
+  EXPECT_EQ(directions, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(HideWord, AtMostTwoLettersMayFallOnLettersAlreadyThere) {
+  // Reduced grid, every row holding the same three cells at columns 2, 4, 6
+  // and blocked cells elsewhere: the only start cells are column 2, left to
+  // right (the rows below a cell never hold the next letter).
+  struct Case {
+    const char* row;  // codes of columns 2, 4, 6 ('.' open)
+    const char* word;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"AB.", "ABD", true},   // two coincidences
+      {"ABC", "ABC", false},  // the same word on top of itself: three
+      {"ABC", "ABD", false},  // a different letter already there
+      {"A..", "A", true},     // one letter on its own letter
+      {"...", "...", false},  // a dot on an open cell counts as a letter there
+      {"...", "A.B", true},   // one such coincidence
+  };
+  for (const Case& k : cases) {
+    EngineContext e;
+    e.grid.useReducedGeometry();
+    e.directionCount = 2;
+    e.fillInUse(kBlocked);
+    for (int r = 1; r <= 15; ++r)
+      for (int j = 0; j < 3; ++j) e.grid.letterGrid[r][2 + 2 * j] = static_cast<std::int16_t>(k.row[j]);
+    auto before = e.grid.letterGrid;
+    int result = e.hide(k.word, 11);
+    EXPECT_EQ(result == 0, k.placed) << k.row << " / " << k.word;
+    if (!k.placed) {
+      EXPECT_EQ(e.grid.letterGrid, before) << k.word;
+    }
+  }
+}
+
+TEST(HideWord, DotsAreWrittenLikeLettersInABoxGrid) {
+  EngineContext e;
+  ASSERT_EQ(e.hide("...", 9), 0);
+  EXPECT_EQ(findWord(e.grid, "...").size(), 2u);  // reads both ways
+  EXPECT_EQ(usedCells(e.grid.letterGrid), 3);
+}
+
+TEST(HideWord, WordsLongerThanTheGridAreNeverPlacedAndStayInside) {
+  struct Case {
+    bool reduced;
+    int directionCount;
+    int length;
+  };
+  for (Case k : {Case{true, 2, 16}, Case{false, 2, 24}, Case{false, 8, 40}, Case{true, 8, 255}}) {
+    EngineContext e;
+    if (k.reduced) e.grid.useReducedGeometry();
+    e.directionCount = k.directionCount;
+    std::string word;
+    for (int i = 0; i < k.length; ++i) word.push_back(static_cast<char>('A' + i % 26));
+    EXPECT_EQ(e.hide(word, 21), 202) << k.length;
+    EXPECT_EQ(usedCells(e.grid.letterGrid), 0);
+  }
+}
+
+TEST(HideWord, ReturnsWhereThePlacedWordReads) {
+  // The placement names the cells the word went to, so that the puzzle
+  // screen can show them: letter j of the walk is in the cell of step j.
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    EngineContext e;
+    e.rng.seedRandom(seed);
+    const std::string word = "PLACED";
+    Placement p = hideWord(e.grid, e.rng, word, 8, e.effort);
+    ASSERT_TRUE(p.placed);
+    for (int j = 0; j < 6; ++j) {
+      const char want = word[p.backwards ? 5 - j : j];
+      EXPECT_EQ(e.grid.letterGrid[p.row + p.rowStep * j][p.column + p.columnStep * j], want) << seed;
+    }
+    EXPECT_EQ(usedCells(e.grid.letterGrid), 6);
+  }
+  EngineContext full;
+  full.fillInUse(kBlocked);
+  EXPECT_FALSE(hideWord(full.grid, full.rng, "CAT", 8, full.effort).placed);
+  EXPECT_FALSE(hideWord(full.grid, full.rng, "", 8, full.effort).placed);
+}
+
+TEST(RemoveSpaces, DropsEveryBlank) {
+  for (auto [in, out] : {std::pair{" NEW  YORK ", "NEWYORK"}, {"   ", ""}, {"A", "A"}}) {
+    std::string word = in;
+    removeSpaces(word);
+    EXPECT_EQ(word, out);
+  }
+}
+
+TEST(RandomCells, CoverExactlyTheCellsInUse) {
+  EngineContext e;
+  for (bool reduced : {false, true}) {
+    if (reduced) e.grid.useReducedGeometry();
+    std::set<int> rows, columns, letters;
+    for (int i = 0; i < 5000; ++i) {
+      rows.insert(randomRow(e.grid, e.rng));
+      columns.insert(randomColumn(e.grid, e.rng));
+      letters.insert(randomLetter(e.rng));
+    }
+    int lastRow = reduced ? 15 : 22, lastColumn = reduced ? 30 : 46;
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(lastRow));
+    EXPECT_EQ(*rows.begin(), 1);
+    EXPECT_EQ(*rows.rbegin(), lastRow);
+    EXPECT_EQ(columns.size(), static_cast<std::size_t>(lastColumn / 2));
+    EXPECT_EQ(*columns.begin(), 2);
+    EXPECT_EQ(*columns.rbegin(), lastColumn);
+    for (int c : columns) EXPECT_EQ(c % 2, 0);
+    EXPECT_EQ(letters.size(), 26u);
+    EXPECT_EQ(*letters.begin(), 'A');
+    EXPECT_EQ(*letters.rbegin(), 'Z');
+  }
+}
+
+}  // namespace
+}  // namespace vonk::test
