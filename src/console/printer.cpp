@@ -375,6 +375,7 @@ void Printer::makePdf() {
   if (column_ > 0) endLine();
   while (!pages_.empty() && pages_.back().empty()) pages_.pop_back();
   if (pages_.empty()) return;
+  message_.clear();  // a failure here is not the command's
   if (!pdfWriter_) throw DosError(err::kDeviceUnavailable, "this program makes no PDF");
   try {
     job_ = pdfWriter_(pages_);
