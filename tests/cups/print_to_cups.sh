@@ -52,10 +52,17 @@ PDFS=()
 
 tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
-# cups-pdf writes into the job owner's PDF folder, or ANONYMOUS.
+# cups-pdf writes into the job owner's PDF folder, or ANONYMOUS, naming the
+# file after the job's title: the PDFs of this run's text jobs, or with
+# "pdf" of its PDF job. Only this run's are ever looked at or removed, so
+# that runs of the test side by side leave each other's files alone.
+TEXT_TITLE=vonk-test-$$
+PDF_TITLE=vonk-pdf-$$
 new_pdfs() {
+  local title=$TEXT_TITLE
+  [ "${1:-}" = pdf ] && title=$PDF_TITLE
   find "$HOME/PDF" "$(getent passwd "$(id -un)" | cut -d: -f6)/PDF" /var/spool/cups-pdf/ANONYMOUS \
-    -maxdepth 1 -name '*.pdf' -newer "$MARK" 2>/dev/null | sort -u
+    -maxdepth 1 -name "$title*.pdf" -newer "$MARK" 2>/dev/null | sort -u
 }
 
 cleanup() {
@@ -65,7 +72,7 @@ cleanup() {
     lpadmin -x "$QUEUE" >/dev/null 2>&1
   fi
   # The PDFs of this run: those seen, and any that came in late.
-  [ -e "$MARK" ] && mapfile -t -O "${#PDFS[@]}" PDFS < <(new_pdfs)
+  [ -e "$MARK" ] && mapfile -t -O "${#PDFS[@]}" PDFS < <(new_pdfs; new_pdfs pdf)
   for pdf in "${PDFS[@]}"; do rm -f -- "$pdf"; done
   if [ -n "$STARTED_CUPSD" ]; then
     kill "$STARTED_CUPSD" 2>/dev/null
@@ -121,7 +128,7 @@ cp "$SAMPLES"/* "$DATA"/ || fail "cannot copy the sample lists"
 printf '1\r\n' >"$DATA/PSWITCH.DAT"  # continuous feed
 touch "$MARK"
 tmx new-session -d -x 80 -y 25 -s vonk \
-  "cd '$DATA' && VONK_PRINTER='|lp -d $QUEUE -t vonk-test-$$' TERM=xterm-256color exec '$VONK'" ||
+  "cd '$DATA' && VONK_PRINTER='|lp -d $QUEUE -t $TEXT_TITLE' TERM=xterm-256color exec '$VONK'" ||
   fail "cannot start tmux"
 tmx set-option -t vonk remain-on-exit on >/dev/null
 
@@ -205,10 +212,8 @@ JOB=$(spooled)
 
 tmx kill-session -t vonk >/dev/null 2>&1
 rm -f "$DATA/shown"
-touch "$MARK"
-PDFS=()
 tmx new-session -d -x 80 -y 25 -s vonk \
-  "cd '$DATA' && VONK_PRINTER='pdf|lp -d $QUEUE -t vonk-pdf-$$' TERM=xterm-256color exec '$VONK'" ||
+  "cd '$DATA' && VONK_PRINTER='pdf|lp -d $QUEUE -t $PDF_TITLE' TERM=xterm-256color exec '$VONK'" ||
   fail "cannot start tmux again"
 tmx set-option -t vonk remain-on-exit on >/dev/null
 wait_until 10 "monitor question" row_has 24 "Type C for COLOR monitor"
@@ -248,11 +253,13 @@ $(cat "$DATA/read-$page")"
   done < <(squeeze <"$DATA/shown")
 done
 
-wait_until 30 "PDF from cups-pdf" have_pdf
-mapfile -t PDFS < <(new_pdfs)
+have_pdf_of_pdf() { [ -n "$(new_pdfs pdf)" ]; }
+wait_until 30 "PDF from cups-pdf of the PDF job" have_pdf_of_pdf
+MADE=$(new_pdfs pdf | head -1)
+PDFS+=("$MADE")
 OUT=$DATA/out.pdf
 sleep 1  # cups-pdf may still be writing it
-cp "${PDFS[0]}" "$OUT" || fail "cannot take ${PDFS[0]}"
+cp "$MADE" "$OUT" || fail "cannot take $MADE"
 pages=$(pdfinfo "$OUT" 2>/dev/null | awk '/^Pages:/ {print $2}')
 [ "${pages:-0}" -eq 2 ] || fail "cups-pdf made ${pages:-no} pages of the 2 printed ones"
 pdftoppm -r 50 -gray "$JOB" "$DATA/sent" && pdftoppm -r 50 -gray "$OUT" "$DATA/made" || fail "cannot render the PDFs"
