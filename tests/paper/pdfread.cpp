@@ -1,5 +1,6 @@
 #include "paper/pdfread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,13 +71,40 @@ std::vector<PdfWord> pdfWords(const std::string& pdf) {
   int page = 0;
   std::istringstream in(html);
   std::string line;
-  const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>(.*)</word>)re");
+  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
   while (std::getline(in, line)) {
     if (line.find("<page ") != std::string::npos) ++page;
     std::smatch m;
-    if (std::regex_search(line, m, word)) words.push_back({page, std::stod(m[1]), decodeEntities(m[2])});
+    if (std::regex_search(line, m, word))
+      words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), decodeEntities(m[5])});
   }
   return words;
+}
+
+GreyPage pdfPageInGrey(const std::string& pdf, int page) {
+  TempDir dir;
+  dir.write("in.pdf", pdf);
+  const std::string n = std::to_string(page);
+  const std::string pgm = run("pdftoppm -r 72 -gray -f " + n + " -l " + n + " '" + dir.file("in.pdf") + "'");
+  // P5, width, height, maximum, then the pixels.
+  std::istringstream in(pgm);
+  std::string magic;
+  int maximum = 0;
+  GreyPage g;
+  in >> magic >> g.width >> g.height >> maximum;
+  in.get();
+  if (magic != "P5" || maximum != 255) throw std::runtime_error("pdftoppm gave no grey picture");
+  g.pixels = pgm.substr(static_cast<std::size_t>(in.tellg()));
+  if (g.pixels.size() != static_cast<std::size_t>(g.width * g.height)) throw std::runtime_error("a short picture");
+  return g;
+}
+
+int GreyPage::darkest(double left, double top, double right, double bottom) const {
+  int dark = 255;
+  for (int y = std::max(0, static_cast<int>(top)); y < std::min(height, static_cast<int>(bottom) + 1); ++y)
+    for (int x = std::max(0, static_cast<int>(left)); x < std::min(width, static_cast<int>(right) + 1); ++x)
+      dark = std::min(dark, at(x, y));
+  return dark;
 }
 
 std::string withoutBlanks(const std::string& text) {

@@ -18,10 +18,21 @@ PdfFacts pdfFacts(const std::string& pdf);
 
 struct PdfWord {
   int page = 0;  // from 1
-  double top = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;  // in points
   std::string text;
 };
 std::vector<PdfWord> pdfWords(const std::string& pdf);
+
+// A page drawn in grey at 72 dots per inch, a pixel a point: 0 is black,
+// 255 white.
+struct GreyPage {
+  int width = 0, height = 0;
+  std::string pixels;
+  int at(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y * width + x)]); }
+  // The darkest pixel in a box.
+  int darkest(double left, double top, double right, double bottom) const;
+};
+GreyPage pdfPageInGrey(const std::string& pdf, int page);
 
 // The text without any blank, for finding a grid row or a word whatever
 // space the layout put between its letters.

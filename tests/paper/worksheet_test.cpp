@@ -136,5 +136,37 @@ TEST(Worksheets, ListOfThirtyLongWordsStaysOnTheSheet) {
   }
 }
 
+
+TEST(Worksheets, KeyShowsPlacedLettersDarkFillerLightAndABandAroundEachWord) {
+  // CAT across the top row from the left, DOG down the last column.
+  const Worksheet w = puzzle("KEY", 15, 15, {{"CAT", {0, 0, 0, 1, 3}}, {"DOG", {0, 14, 1, 0, 3}}}, {}, 3);
+  const std::string pdf = worksheetsPdf({w}, a4(), true);
+  std::vector<test::PdfWord> top;  // the letters of the top row, left to right
+  for (const test::PdfWord& word : test::pdfWords(pdf))
+    if (word.page == 2 && word.text.size() == 1 && (top.empty() || std::abs(word.top - top.front().top) < 1)) top.push_back(word);
+  ASSERT_EQ(top.size(), 15u);
+  ASSERT_EQ(top[0].text + top[1].text + top[2].text, "CAT");
+  const test::GreyPage sheet = test::pdfPageInGrey(pdf, 1), key = test::pdfPageInGrey(pdf, 2);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    const test::PdfWord& l = top[i];
+    const int ink = key.darkest(l.left, l.top, l.right, l.bottom);
+    const bool placed = i < 3 || i == 14;
+    if (placed) EXPECT_LT(ink, 60) << i;
+    else EXPECT_GT(ink, 110) << i;
+    // On the sheet every letter is dark.
+    EXPECT_LT(sheet.darkest(l.left, l.top, l.right, l.bottom), 60) << i;
+  }
+  // The band's round end passes through the gap after the word's last
+  // letter, at the height of the letters' middle; the sheet has no band,
+  // and the key none between two filler letters.
+  const double middle = (top[0].top + top[0].bottom) / 2;
+  auto gapInk = [&](const test::GreyPage& page, std::size_t after) {
+    return page.darkest(top[after].right + 0.5, middle - 2, top[after + 1].left - 0.5, middle + 2);
+  };
+  EXPECT_LT(gapInk(key, 2), 120);
+  EXPECT_GT(gapInk(sheet, 2), 200);
+  EXPECT_GT(gapInk(key, 6), 200);
+}
+
 }  // namespace
 }  // namespace vonk::paper
