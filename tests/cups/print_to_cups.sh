@@ -33,7 +33,7 @@ PPD_MODEL=lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd
 HEADING="                            *** WORD SEARCH PUZZLE ***"
 
 skip() { echo "SKIPPED: $*"; exit $SKIP; }
-for tool in cupsd lpadmin lpstat lp cancel pdfinfo pdftotext pdftoppm python3 tmux; do
+for tool in cupsd lpadmin lpstat lp cancel pdfinfo pdftotext pdftoppm python3 tmux flock; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "the cups-pdf backend is not installed"
@@ -41,6 +41,11 @@ done
 [ -x "$VONK" ] || { echo "FAIL: no program at $VONK"; exit 1; }
 VONK=$(realpath "$VONK")
 SAMPLES=$(realpath "$SAMPLES")
+
+# One run at a time on this machine, whichever build it comes from: a run
+# that started the scheduler stops it at its end, under any other run.
+exec 9>/tmp/vonk-cups-test.lock
+flock -w 300 9 || skip "another run of this test holds /tmp/vonk-cups-test.lock"
 
 QUEUE=vonk-test-$$
 SOCKET=vonk-cups-$$
