@@ -67,6 +67,9 @@ class PtyChild {
         while (tcgetpgrp(slave_) != getpgrp()) usleep(1000);
         dup2(output[1], 1);
         dup2(output[1], 2);
+        // A terminal the program can draw on, whatever the test runs under
+        // (CI may have no TERM at all); a body that tests TERM sets its own.
+        setenv("TERM", "xterm-256color", 1);
         _exit(body(report[1]));
       }
       close(report[1]);
@@ -499,7 +502,7 @@ TEST(DisplayOptions, AutoIsUtf8UnlessTheLocaleNamesAnotherCharacterSet) {
     unsetenv("LC_ALL");
     unsetenv("LOCPATH");
   }
-  std::system(("rm -rf " + std::string(dir)).c_str());
+  EXPECT_EQ(std::system(("rm -rf " + std::string(dir)).c_str()), 0) << "the locale folder is removed";
   if (!have) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
 }
 
