@@ -3,7 +3,8 @@
 # only those that are missing:
 #
 #   install-deps.sh build   the compiler, CMake, Ninja, make and dpkg-dev
-#                           (hardening flags, the package's dependencies)
+#                           (hardening flags, the package's dependencies),
+#                           the JSON library of vonk make
 #   install-deps.sh test    the above, and what the tests need: GoogleTest,
 #                           Google Benchmark, tmux, lintian, clang and its
 #                           fuzzing runtime
@@ -24,7 +25,7 @@ esac
 
 # Building the two programs (cairo, Pango and libpaper for the PDF and
 # picture writers, and the fonts they draw with).
-build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev
+build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev nlohmann-json3-dev
   libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
 # Running the tests and the fuzzers (poppler-utils reads the PDFs back);
 # the fuzzing runtime is added below, named after the version of clang the

@@ -20,6 +20,7 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "console/leftovers.h"
 
 extern char** environ;
 
@@ -159,7 +160,14 @@ void Printer::startCommand() {
   std::string cmd = command();
   const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &fa, &attr, const_cast<char**>(argv), environ);
+  int rc;
+  {
+    // Noted for the signal handlers from the start: a signal that ends the
+    // program ends the command before its input is closed.
+    SignalsHeld held;
+    rc = posix_spawn(&pid, "/bin/sh", &fa, &attr, const_cast<char**>(argv), environ);
+    if (rc == 0) notePrintGroup(pid);
+  }
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   ::close(pipefd[0]);
@@ -188,12 +196,49 @@ void Printer::open() {
   }
   // O_NONBLOCK: a device or a pipe that takes nothing is a time-out, not a
   // frozen program; a FIFO nobody reads is unavailable at once.
-  fd_ = ::open(device_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  bool created = false;
+  fd_ = ::open(device_.c_str(), flags);
+  if (fd_ < 0 && errno == ENOENT) {
+    fd_ = ::open(device_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    created = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(device_.c_str(), flags);
+  }
   if (fd_ < 0) {
     int e = errno;
     throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
                    "cannot open the printer " + device_ + ": " + std::strerror(e));
   }
+  // The first open of a job notes the file as it was before the job; a
+  // retry's open goes on with the same job.
+  struct stat st{};
+  if (!start_.noted && ::fstat(fd_, &st) == 0) {
+    start_.noted = true;
+    start_.regular = S_ISREG(st.st_mode);
+    start_.created = created;
+    start_.length = created ? 0 : st.st_size;
+    start_.device = st.st_dev;
+    start_.inode = st.st_ino;
+  }
+}
+
+// A printer file that is a regular file goes back to what it was before the
+// job: cut to its old length, or deleted when the job made it. Only the
+// same file: one put in its place meanwhile is left alone.
+void Printer::cutBack() {
+  const JobStart s = start_;
+  start_ = {};
+  if (!s.noted || !s.regular) return;
+  int fd = fd_ >= 0 ? fd_ : ::open(device_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode) {
+    if (s.created) ::unlink(device_.c_str());
+    else if (st.st_size > s.length && ::ftruncate(fd, s.length) != 0) {
+      // Nothing more can be done: the operation has been given up already.
+    }
+  }
+  if (fd != fd_) ::close(fd);
 }
 
 // Sends the part of the job the device has not taken yet.
@@ -239,53 +284,75 @@ void Printer::flush() {
   }
 }
 
-bool Printer::reap(milliseconds wait, int& status) {
-  status = 0;
-  if (child_ <= 0) return true;  // never waitpid(-1): other children are not ours
+bool Printer::ended(milliseconds wait) {
   auto deadline = Clock::now() + wait;
   for (;;) {
     readMessage();
-    pid_t r = ::waitpid(child_, &status, WNOHANG);
-    if (r == child_) {
+    siginfo_t info{};
+    int r = ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (r == 0 && info.si_pid == child_) {
       readMessage();
       return true;
     }
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      // Reaped elsewhere (SIGCHLD ignored): the outcome is unknown, so the
-      // run counts as a good one.
-      status = 0;
-      return true;
-    }
+    if (r < 0) return true;  // reaped elsewhere (SIGCHLD ignored)
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kStep);
   }
 }
 
-void Printer::stopCommand() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (errorFd_ >= 0) ::close(errorFd_);
-  errorFd_ = -1;
-  if (child_ <= 0) return;
+int Printer::collect() {
+  // The signal handlers forget the group before its id can be given again.
+  forgetPrintGroup();
   int status = 0;
-  ::kill(-child_, SIGTERM);
-  if (!reap(milliseconds(500), status)) {
-    ::kill(-child_, SIGKILL);
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+  while (::waitpid(child_, &status, 0) < 0) {
+    if (errno == EINTR) continue;
+    // Reaped elsewhere: the outcome is unknown, so the run counts as a
+    // good one.
+    status = 0;
+    break;
   }
   child_ = -1;
+  return status;
+}
+
+bool Printer::reap(milliseconds wait, int& status) {
+  status = 0;
+  if (child_ <= 0) return true;  // never waitpid(-1): other children are not ours
+  if (!ended(wait)) return false;
+  status = collect();
+  return true;
+}
+
+void Printer::closeInput() {
+  forgetPrintGroup();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+// The input stays open until the whole group has ended: a command that got
+// the end of its input would take the part it has for the whole job. TERM
+// first, so that a command can clean up; KILL for what is left, while the
+// leader (ended or not, not yet reaped) keeps the group's id.
+void Printer::stopCommand() {
+  if (child_ > 0) {
+    ::kill(-child_, SIGTERM);
+    ended(milliseconds(500));
+    ::kill(-child_, SIGKILL);
+  }
+  closeInput();
+  if (child_ > 0) collect();
+  if (errorFd_ >= 0) ::close(errorFd_);
+  errorFd_ = -1;
 }
 
 // The run failed: it is ended, and the next attempt starts a new run that
-// gets the job from its beginning.
+// gets the job from its beginning. The write that failed found no reader
+// (or a broken pipe), so closing the input first hands nothing on.
 void Printer::failRun(int number, const char* what) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  closeInput();
   int status = 0;
   if (reap(milliseconds(200), status)) {
-    child_ = -1;
     if (commandNotRun(status)) number = err::kDeviceUnavailable;
   } else {
     stopCommand();
@@ -304,11 +371,11 @@ void Printer::finishCommand() {
       int left = 0;
       if (::ioctl(fd_, FIONREAD, &left) != 0) left = 0;  // cannot tell: trust the command
       if (left == 0) break;
-      int status = 0;
-      if (reap(milliseconds(0), status)) {
-        child_ = -1;
-        ::close(fd_);
-        fd_ = -1;
+      if (ended(milliseconds(0))) {
+        // Whatever is left of its group must not get the end of input.
+        ::kill(-child_, SIGKILL);
+        closeInput();
+        const int status = collect();
         sent_ = 0;
         throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,
                        "the printer command ended before it read the whole job");
@@ -318,12 +385,10 @@ void Printer::finishCommand() {
       if (Clock::now() >= deadline) throw DosError(err::kDeviceTimeout, "the printer command reads nothing");
       std::this_thread::sleep_for(kStep);
     }
-    ::close(fd_);
-    fd_ = -1;
+    closeInput();  // the command has the whole job
   }
   int status = 0;
   if (!reap(timeout_, status)) throw DosError(err::kDeviceTimeout, "the printer command does not end");
-  child_ = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   sent_ = 0;
   throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,
@@ -456,6 +521,7 @@ void Printer::endJob() {
     }
     job_.clear();
     sent_ = 0;
+    start_ = {};
   });
   column_ = 0;
 }
@@ -463,8 +529,9 @@ void Printer::endJob() {
 void Printer::abandonJob() {
   if (isCommand()) {
     stopCommand();
-  } else if (fd_ >= 0) {
-    ::close(fd_);
+  } else {
+    cutBack();
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
   job_.clear();

@@ -78,8 +78,11 @@ class Printer {
   // its input and is waited for. A failure is a printer error. Without a job
   // nothing happens.
   void endJob();
-  // Drops an unfinished job without printing the rest (the operation was
-  // given up); a running command is ended.
+  // Drops an unfinished job (the operation was given up): a running command
+  // is ended before its input is closed, so that it prints nothing of it;
+  // a printer file goes back to what it was before the job (cut to its old
+  // length, or deleted when the job made it), so that a job reaches it
+  // whole or not at all.
   void abandonJob();
   const std::string& device() const { return device_; }
   // The first line the last run of the command wrote to its standard
@@ -101,6 +104,13 @@ class Printer {
   void finishCommand();
   [[noreturn]] void failRun(int number, const char* what);
   void stopCommand();
+  void cutBack();
+  void closeInput();
+  // The command has ended within `wait` (it is not reaped).
+  bool ended(std::chrono::milliseconds wait);
+  // Reaps the command, which has ended or is about to; its wait status.
+  int collect();
+  // Reaps the command if it ends within `wait`.
   bool reap(std::chrono::milliseconds wait, int& status);
   template <class F>
   void guard(F&& op);
@@ -121,6 +131,14 @@ class Printer {
   int errorFd_ = -1;     // the command's standard error
   std::string message_;  // its first line
   bool messageDone_ = false;
+  struct JobStart {         // the printer file before the job
+    bool noted = false;
+    bool regular = false;   // only a regular file is cut back
+    bool created = false;   // the job made it
+    off_t length = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+  } start_;
 };
 
 }  // namespace vonk

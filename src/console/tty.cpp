@@ -12,6 +12,9 @@
 #include <cstring>
 #include <exception>
 
+#include "console/leftovers.h"
+#include "console/ttymodes.h"
+
 namespace vonk {
 
 namespace {
@@ -92,6 +95,7 @@ void restoreNow() {
 
 extern "C" void onTerminatingSignal(int sig) {
   int saved = errno;
+  removeLeftovers();
   restoreNow();
   sigaction(sig, &gPrevious[sig], nullptr);
   // Blocked while this handler runs; delivered with the previous
@@ -211,25 +215,6 @@ void withSignalsBlocked(F&& f) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// The text of savedModes() back into termios; false when it is not one.
-bool decodeModes(std::string_view text, termios& into) {
-  if (text.size() != 2 * sizeof(termios)) return false;
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  termios t{};
-  auto* b = reinterpret_cast<unsigned char*>(&t);
-  for (std::size_t i = 0; i < sizeof t; ++i) {
-    const int hi = digit(text[2 * i]), lo = digit(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    b[i] = static_cast<unsigned char>(hi * 16 + lo);
-  }
-  into = t;
-  return true;
-}
-
 }  // namespace
 
 termios rawModeOf(const termios& original) {
@@ -296,16 +281,7 @@ void Tty::restore() {
   withSignalsBlocked([] { restoreNow(); });
 }
 
-std::string Tty::savedModes() const {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  const auto* b = reinterpret_cast<const unsigned char*>(&gSaved);
-  for (std::size_t i = 0; i < sizeof gSaved; ++i) {
-    out += kHex[b[i] >> 4];
-    out += kHex[b[i] & 15];
-  }
-  return out;
-}
+std::string Tty::savedModes() const { return encodeModes(gSaved); }
 
 void Tty::restoreForHandover() {
   withSignalsBlocked([] {
