@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 
 namespace vonk::paper {
@@ -25,6 +27,22 @@ std::optional<PaperSize> lookUp(const char* name) {
   return PaperSize{canonical, paperpswidth(p), paperpsheight(p)};
 }
 
+// The paper the file of the system's paper size names (libpaper's own
+// file: PAPERCONF, else /etc/papersize): its first word that is not in a
+// comment.
+std::optional<PaperSize> fromPaperFile() {
+  const char* path = systempapersizefile();
+  if (!path) return std::nullopt;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string name;
+    if (words >> name) return lookUp(name.c_str());
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 PaperSize a4() { return {"a4", 595.0, 842.0}; }
@@ -37,11 +55,14 @@ std::optional<PaperSize> paperNamed(std::string_view name) {
 }
 
 PaperSize systemPaper() {
-  // systempapername() gives nothing when neither the variables nor the
-  // file name a paper; libpaper's compiled-in default is not used then.
-  char* name = systempapername();
+  // An empty PAPERSIZE counts as unset (libpaper would take "" for the
+  // name). systempapername() gives nothing when neither the variables nor
+  // the file name a paper; libpaper's compiled-in default is not used then.
   std::optional<PaperSize> size;
-  if (name) {
+  const char* variable = std::getenv("PAPERSIZE");
+  if (variable && !*variable) {
+    size = fromPaperFile();
+  } else if (char* name = systempapername()) {
     size = lookUp(name);
     std::free(name);
   }

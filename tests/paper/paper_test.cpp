@@ -41,6 +41,8 @@ TEST(Paper, SystemPaperFromTheVariableOrTheFileElseA4) {
       {"a5", dir.file("papersize"), "a5"},
       {nullptr, dir.file("papersize"), "letter"},
       {"no-such-paper", dir.file("missing"), "a4"},
+      {"", dir.file("papersize"), "letter"},  // empty is unset
+      {"", dir.file("missing"), "a4"},
   };
   for (const Case& c : cases) {
     if (c.papersize) ::setenv("PAPERSIZE", c.papersize, 1);
