@@ -4,12 +4,13 @@
 //
 // in a data folder holding one list of 30 words of 4 to 13 letters; also the
 // same thousand puzzles as printed pages, and with --allow-repeats, to show
-// what the page layout and the taking out of repeats cost.
+// what the page layout and the taking out of repeats cost; and a class set
+// of 100 worksheets with their answer keys as one PDF (goal: two seconds).
 //
 //   vonk_bench_make [RUNS] [VONK_BINARY]
 //
 // Reports the median, minimum and maximum wall time over RUNS (default 10)
-// against the goal of one second. Exits 1 when a run fails.
+// against the goal of each. Exits 1 when a run fails.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kGoalMs = 1000.0;
 
 const char* const kWords[30] = {
     "BADGER",     "BUTTERFLY", "CATERPILLAR", "DOLPHIN",  "EAGLE",     "FERRET",   "GIRAFFE",      "HEDGEHOG",
@@ -85,12 +85,16 @@ int main(int argc, char** argv) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
+    double goalMs;
   };
   const std::vector<Case> cases = {
-      {"json, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "-o", "out.json"}},
-      {"page, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "-o", "out.txt"}},
+      {"json, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "-o", "out.json"}, 1000},
+      {"page, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "-o", "out.txt"}, 1000},
       {"json, 1000, --allow-repeats",
-       {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "--allow-repeats", "-o", "out.json"}},
+       {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "--allow-repeats", "-o", "out.json"}, 1000},
+      {"pdf, 100 sheets and keys",
+       {"make", "WORDS", "--seed", "1", "--count", "100", "--solution", "--format", "pdf", "--paper", "a4", "-o", "out.pdf"},
+       2000},
   };
   std::printf("vonk make as a whole process, %d runs each, a list of 30 words\n", runs);
   int failed = 0;
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
     if (ms.empty() || static_cast<int>(ms.size()) != runs) continue;
     std::sort(ms.begin(), ms.end());
     std::printf("  %-30s  median %7.1f ms  min %7.1f  max %7.1f  (goal under %.0f ms)\n", c.name, ms[ms.size() / 2],
-                ms.front(), ms.back(), kGoalMs);
+                ms.front(), ms.back(), c.goalMs);
   }
   std::error_code ec;
   fs::remove_all(folder, ec);

@@ -21,7 +21,7 @@ void startModule(Module& m) {
   s.blankMark = "_";
   m.alterMode = 0;
   m.files.setErrorHandler([&m](int n) { handleError(m, n); });
-  m.printer.setErrorHandler([&m](int n) { handleError(m, n); });
+  m.printer.setErrorHandler([&m](int n) { handleError(m, n, m.printer.commandMessage()); });
   m.picker = PickerState{};
   s.defaultPathInUse = 1;
   m.grid.useFullGeometry();

@@ -207,6 +207,7 @@ void printPuzzle(Module& m) {
   for (; run.copy <= copies; ++run.copy) {
     run.showStatusLine();
     if (!run.printCopy()) break;
+    m.printer.endPage();
   }
   // One job per print run, also when it was stopped: a command printer
   // prints what it was sent.

@@ -1,5 +1,7 @@
 #include "shell/make.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 
@@ -11,6 +13,8 @@
 #include "grids/grids.h"
 #include "lists/lists.h"
 #include "output/output.h"
+#include "paper/paper.h"
+#include "paper/worksheet.h"
 #include "puzzle/puzzle.h"
 #include "settings/dialogue.h"
 #include "shell/machine.h"
@@ -143,6 +147,32 @@ struct Maker {
     return savedpuzzle::lines(m.con, m.settings.directionChoice, m.run.scrambledListShown == 4);
   }
 
+  // The puzzle as a worksheet: the list's name, the grid, the words as
+  // the list form shows them, where each hidden word lies (for the key),
+  // and a footer with the seed and the directions.
+  paper::Worksheet worksheet(const Seed& seed) {
+    // The reading directions 1 to 8 as steps: right, down, left, up,
+    // down-right, down-left, up-left, up-right.
+    static constexpr int kRowStep[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
+    static constexpr int kColumnStep[9] = {0, 1, 0, -1, 0, 1, -1, -1, 1};
+    static constexpr const char* kDirections[9] = {"", "", "across and down", "", "across and down, forwards and backwards",
+                                                   "", "", "", "in all eight directions"};
+    paper::Worksheet w;
+    w.title = o.list;
+    w.rows = rowsOf(m.grid, m.grid.letterGrid);
+    for (const std::string& entry : items)
+      if (!entry.empty()) w.words.push_back(entryInForm(m, m.settings.listingOption, entry));
+    for (const HiddenWord& h : m.run.hiddenWords) {
+      const int length = static_cast<int>(h.letters.size());
+      const Position first = firstLetter(h.at, length);
+      if (first.direction < 1 || first.direction > 8) continue;
+      w.placements.push_back({first.row - 1, first.column / 2 - 1, kRowStep[first.direction],
+                              kColumnStep[first.direction], length});
+    }
+    w.footer = "seed " + seed.text() + "  \xFA  words run " + kDirections[o.directionCount];
+    return w;
+  }
+
   PuzzleRecord record(const Seed& seed) {
     PuzzleRecord r;
     r.seed = seed;
@@ -229,6 +259,11 @@ int makeCommand(const std::vector<std::string>& args) {
     say(e.what());
     return 1;
   }
+  // A PDF is for a file or a pipe, not for the terminal.
+  if (o.format == Format::Pdf && o.output.empty() && ::isatty(STDOUT_FILENO)) {
+    say("a PDF is not written to a terminal: give -o FILE.pdf, or send it to a file or a command");
+    return 1;
+  }
   Seed first;
   if (o.seed) {
     first = *o.seed;
@@ -241,6 +276,7 @@ int makeCommand(const std::vector<std::string>& args) {
   bool allPlaced = true;
   try {
     JsonWriter json(o);
+    std::vector<paper::Worksheet> sheets;
     if (o.format == Format::Json) out->write(json.begin());
     for (int k = 0; k < o.count; ++k) {
       const Seed seed = first.next(k);
@@ -254,6 +290,10 @@ int makeCommand(const std::vector<std::string>& args) {
         out->write(json.puzzle(maker.record(seed)));
         continue;
       }
+      if (o.format == Format::Pdf) {
+        sheets.push_back(maker.worksheet(seed));
+        continue;
+      }
       out->write(crlf(maker.pageLines()));
       if (o.solution) {
         showSolution(maker.m);
@@ -261,12 +301,19 @@ int makeCommand(const std::vector<std::string>& args) {
       }
     }
     if (o.format == Format::Json) out->write(json.end());
+    if (o.format == Format::Pdf) {
+      const paper::PaperSize size = o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
+      out->write(paper::worksheetsPdf(sheets, size, o.solution));
+    }
     out->commit();
   } catch (const OutputError& e) {
     say(e.what());
     return 1;
   } catch (const DosError& e) {
     say(describe(e, maker.m.run.listFileName));
+    return 1;
+  } catch (const std::runtime_error& e) {  // the PDF could not be made
+    say(e.what());
     return 1;
   }
   return !allPlaced && o.strict ? 3 : 0;

@@ -88,6 +88,7 @@ void scan(const std::string& command, const std::vector<std::string>& args, cons
 
 constexpr int kAllowRepeats = 1000;
 constexpr int kStrict = 1001;
+constexpr int kPaper = 1002;
 
 }  // namespace
 
@@ -143,7 +144,8 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"solution", no_argument, nullptr, 'S'},         {"format", required_argument, nullptr, 'f'},
       {"printer", required_argument, nullptr, 'P'},    {"output", required_argument, nullptr, 'o'},
       {"allow-repeats", no_argument, nullptr, kAllowRepeats},
-      {"strict", no_argument, nullptr, kStrict},       {"help", no_argument, nullptr, 'h'},
+      {"strict", no_argument, nullptr, kStrict},       {"paper", required_argument, nullptr, kPaper},
+      {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
   bool halfGiven = false;
@@ -209,8 +211,8 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              if (l == "page") o.format = Format::Page;
              else if (l == "puz") o.format = Format::Puz;
              else if (l == "json") o.format = Format::Json;
-             else if (l == "pdf") usage(cmd, "--format pdf is not available in this version of vonk");
-             else usage(cmd, "--format must be page, puz or json, not '" + v + "'");
+             else if (l == "pdf") o.format = Format::Pdf;
+             else usage(cmd, "--format must be page, puz, json or pdf, not '" + v + "'");
              break;
            }
            case 'P':
@@ -223,6 +225,12 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              break;
            case kAllowRepeats: o.allowRepeats = true; break;
            case kStrict: o.strict = true; break;
+           case kPaper: {
+             const std::string l = lower(v);
+             if (l != "a4" && l != "letter") usage(cmd, "--paper must be a4 or letter, not '" + v + "'");
+             o.paper = l;
+             break;
+           }
            default: break;
          }
        },
@@ -236,6 +244,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
     usage(cmd, e.what());
   }
   if (halfGiven && o.grid != GridKind::Reduced) usage(cmd, "--half goes with --grid reduced");
+  if (!o.paper.empty() && o.format != Format::Pdf) usage(cmd, "--paper goes with --format pdf");
   if (o.seed && o.seed->hundredths + 100 * static_cast<std::int64_t>(o.count - 1) > kLargestSeed * 100 + 99)
     usage(cmd, "--seed " + o.seed->text() + " with --count " + std::to_string(o.count) + " runs past the largest seed, " +
                    std::to_string(kLargestSeed));
@@ -353,10 +362,13 @@ const char* const kMakeHelp =
     "                           default the clock, shown on standard error\n"
     "  -n, --count K            K puzzles with the seeds N, N+1, ... (default 1)\n"
     "  -S, --solution           each puzzle followed by its solution\n"
-    "  -f, --format page|puz|json\n"
+    "  -f, --format page|puz|json|pdf\n"
     "                           page: the printed page (default); puz: the saved\n"
     "                           text file; json: the grid, the words and where\n"
-    "                           they are\n"
+    "                           they are; pdf: a worksheet a page, with\n"
+    "                           --solution the answer keys after them\n"
+    "      --paper a4|letter    with --format pdf: the paper (default the system's,\n"
+    "                           /etc/papersize or PAPERSIZE, else A4)\n"
     "  -P, --printer 1|2        the page of a continuous-feed (1) or single-sheet\n"
     "                           (2) printer; default the type PSWITCH.DAT holds\n"
     "  -o, --output FILE        write FILE, whole or not at all (default standard\n"
@@ -366,7 +378,9 @@ const char* const kMakeHelp =
     "  -h, --help               show this help and exit\n"
     "\n"
     "Example: a class set of 30 puzzles, each followed by its answer key:\n"
-    "  vonk make SPELLING --seed 1000 --count 30 --solution -o class.txt\n";
+    "  vonk make SPELLING --seed 1000 --count 30 --solution -o class.txt\n"
+    "and as 30 worksheets and then their 30 answer keys, in one PDF:\n"
+    "  vonk make SPELLING --seed 1000 --count 30 --solution -f pdf -o class.pdf\n";
 
 const char* const kImportHelp =
     "Usage: vonk import FILE [NAME] [OPTIONS]\n"

@@ -56,6 +56,7 @@ struct MakeOptions {
   bool solution = false;
   Format format = Format::Page;
   int printerType = 0;           // 0: the one PSWITCH.DAT names
+  std::string paper;             // with Format::Pdf: "a4", "letter", "" the system's
   std::string output;            // "" standard output
   bool allowRepeats = false;
   bool strict = false;

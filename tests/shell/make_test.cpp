@@ -255,7 +255,7 @@ TEST(Make, BadInputGetsItsErrorAndLeavesEveryFileAsItWas) {
       {{"ANIMALS", "-o", "nofolder/out.txt"}, 1, "cannot write nofolder/out.txt"},
       {{"ANIMALS", "-o", "."}, 1, "cannot write .: is a folder"},
       {{"ANIMALS", "--seed", "x", "-o", "out.txt"}, 2, "--seed"},
-      {{"ANIMALS", "--format", "pdf", "-o", "out.txt"}, 2, "pdf"},
+      {{"ANIMALS", "--format", "pdf", "--paper", "a3", "-o", "out.txt"}, 2, "--paper must be a4 or letter"},
       {{"ANIMALS", "--count", "-1", "-o", "out.txt"}, 2, "--count"},
       {{"ANIMALS", "--what", "-o", "kept.txt"}, 2, "unknown option '--what'"},
       {{"-o", "out.txt"}, 2, "which list"},
