@@ -3,35 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "puzzle/startcells.h"
+
 namespace vonk {
 
 namespace {
-
-// How one direction walks the grid from its start cell (r, c): cell j lies at
-// (r + rowStep * (j - 1), c + columnStep * (j - 1)) and holds letter j, or
-// letter L - j + 1 when the direction reads backwards. Every walk runs down
-// or stays in its row; the backward directions put the word's last letter
-// into the start cell.
-// The column test follows the column step (a walk to the right is rejected at
-// the right edge, one to the left at the left edge); a walk that runs down is
-// moved up at the bottom edge.
-struct Direction {
-  int rowStep;
-  int columnStep;
-  bool backwards;
-};
-
-constexpr Direction kDirections[9] = {
-    {0, 0, false},   // unused
-    {0, 2, false},   // 1 left to right
-    {1, 0, false},   // 2 top to bottom
-    {0, 2, true},    // 3 right to left
-    {1, 0, true},    // 4 bottom to top
-    {1, 2, false},   // 5 down to the right
-    {1, -2, false},  // 6 down to the left
-    {1, 2, true},    // 7 up to the left
-    {1, -2, true},   // 8 up to the right
-};
 
 std::int16_t codeOf(char ch) { return static_cast<std::int16_t>(static_cast<unsigned char>(ch)); }
 
@@ -51,11 +27,6 @@ void removeSpaces(Module& m) {
 
 namespace {
 
-// Longer than the grid is wide or deep: a walk that passes the edge tests
-// never has more cells than this.
-constexpr int kMaxWalk = 24;
-static_assert(kMaxWalk > kGridRows && kMaxWalk > kGridColumns / 2);
-
 // floor(random() * n), as Random::below gives it, from the generator's state
 // alone: random() is state / 2^24 exactly (24 bits fit a float), and the
 // product with a small n is exact in double, so the floor is the top bits of
@@ -64,6 +35,9 @@ inline int drawBelow(Random& rng, int n) {
   rng.random();
   return static_cast<int>((static_cast<std::uint64_t>(rng.state()) * static_cast<std::uint32_t>(n)) >> 24);
 }
+
+// Passes tried cell by cell before the start cells are worked out.
+constexpr int kPassesBeforeLookUp = 1;
 
 // Where a word fits: its direction and start cell after edge handling.
 struct Placement {
@@ -148,11 +122,73 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
   }
 }
 
+// The draws of one pass after its direction: twenty start cells, a row and a
+// column each.
+constexpr Random::Jump kTriesOfAPass = Random::jump(40);
+
+// A pass in direction d as searchPass makes it, with each try a look-up in
+// the start cells that direction accepts.
+bool lookUpPass(Random& rng, const std::uint32_t* accepted, int rows, int columnCount, int lastUnmovedRow,
+                int length, int& r, int& c) {
+  for (int tries = 1; tries < 20; ++tries) {
+    int drawnRow = drawBelow(rng, rows) + 1;
+    int k = drawBelow(rng, columnCount) + 1;
+    if ((accepted[drawnRow] >> k) & 1) {
+      r = drawnRow > lastUnmovedRow ? (drawnRow - length < 1 ? 1 : drawnRow - length) : drawnRow;
+      c = 2 * k;
+      return true;
+    }
+  }
+  rng.random();
+  rng.random();
+  return false;
+}
+
+// The passes after the first ones, with the start cells worked out: a pass
+// in a direction that accepts no start cell only makes its draws, and once
+// no direction accepts any, the draws of every pass left are made in one
+// jump and the word is given up as the last pass would give it up.
+[[gnu::noinline]] bool findPlaceByLookUp(Random& rng, HidingRun& run, const PuzzleGrid& g,
+                                         const std::int16_t* forward, int length, int directionCount,
+                                         Placement& found) {
+  StartCells cells;
+  cells.reset(g, forward, length);
+  const int rows = g.gridRows;
+  const int columnCount = g.gridLastColumn / 2;
+  for (;;) {
+    const int d = drawBelow(rng, directionCount) + 1;
+    if (run.placementDifficulty > 200) return false;
+    if (cells.noneIn(d)) {
+      if (cells.noneInFirst(directionCount)) {
+        // This pass and every one after it while the counter is at most
+        // 200: forty draws each and the direction of the next, the last of
+        // them the direction of the pass that gives up.
+        const std::int64_t passes = (200 - std::int64_t{run.placementDifficulty}) / 2 + 1;
+        rng.advance(static_cast<std::uint64_t>(41 * passes));
+        run.placementDifficulty = static_cast<int>(run.placementDifficulty + 2 * passes);
+        return false;
+      }
+      rng.apply(kTriesOfAPass);
+    } else {
+      const Direction& dir = kDirections[d];
+      const int lastUnmovedRow = dir.rowStep ? rows + 1 - length : rows;
+      int r = 0, c = 0;
+      if (lookUpPass(rng, cells.accepted(d), rows, columnCount, lastUnmovedRow, length, r, c)) {
+        found = {&dir, r, c};
+        return true;
+      }
+    }
+    run.placementDifficulty += 2;
+  }
+}
+
 // Passes until a fit, adding 2 to the effort counter after every pass that
 // found none; false when a pass would start with the counter above 200.
 bool findPlace(Random& rng, HidingRun& run, const PuzzleGrid& g, const std::int16_t* forward,
                const std::int16_t* backward, int length, int directionCount, Placement& found) {
-  for (;;) {
+  // Most words fit within their first pass; the start cells are worked out
+  // only for the others.
+  for (int pass = 1; pass <= kPassesBeforeLookUp; ++pass) {
     const Direction& d = kDirections[drawBelow(rng, directionCount) + 1];
     if (run.placementDifficulty > 200) return false;
     const std::int16_t* letters = d.backwards ? backward : forward;
@@ -168,6 +204,7 @@ bool findPlace(Random& rng, HidingRun& run, const PuzzleGrid& g, const std::int1
     }
     run.placementDifficulty += 2;
   }
+  return findPlaceByLookUp(rng, run, g, forward, length, directionCount, found);
 }
 
 }  // namespace
