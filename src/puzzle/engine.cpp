@@ -45,6 +45,25 @@ struct Placement {
   int row, column;
 };
 
+// The draws of one pass after its direction: twenty start cells, a row and a
+// column each. Each draw is computed from the state before the pass, with
+// the jump of as many steps, not from the draw before it, so that the tries
+// of a pass do not wait for each other.
+struct PassJumps {
+  Random::Jump after[41];
+  constexpr PassJumps() : after{} {
+    for (int i = 0; i <= 40; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
+  }
+};
+constexpr PassJumps kPassJumps;
+
+// drawBelow(n) as the i-th draw of a pass that starts at state s.
+inline int drawOfPass(std::uint32_t s, int i, int n) {
+  const Random::Jump& j = kPassJumps.after[i];
+  std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
+  return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(n)) >> 24);
+}
+
 // The tries of one pass in a direction with these steps: the row, then the
 // column of a start cell, twenty times; the twentieth draw is not tested.
 // True with the start cell in r, c at the first fit.
@@ -76,10 +95,14 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
   const bool possible = (ColumnStep == 0 || 2 * length <= g.gridLastColumn) &&
                         (RowStep == 0 || length <= rows);
   const int safeColumn = ColumnStep > 0 ? 2 : 2 * length;
+  const std::uint32_t s = rng.state();
   for (int tries = 1;; ++tries) {
-    r = drawBelow(rng, rows) + 1;
-    c = 2 * (drawBelow(rng, columnCount) + 1);
-    if (tries == 20) return false;
+    r = drawOfPass(s, 2 * tries - 1, rows) + 1;
+    c = 2 * (drawOfPass(s, 2 * tries, columnCount) + 1);
+    if (tries == 20) {
+      rng.apply(kPassJumps.after[40]);
+      return false;
+    }
     if (!possible) continue;
     bool inside = true;
     if constexpr (ColumnStep > 0) inside = c <= lastStartRight;
@@ -118,30 +141,35 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
         break;
       }
     }
-    if (fits) return true;
-  }
-}
-
-// The draws of one pass after its direction: twenty start cells, a row and a
-// column each.
-constexpr Random::Jump kTriesOfAPass = Random::jump(40);
-
-// A pass in direction d as searchPass makes it, with each try a look-up in
-// the start cells that direction accepts.
-bool lookUpPass(Random& rng, const std::uint32_t* accepted, int rows, int columnCount, int lastUnmovedRow,
-                int length, int& r, int& c) {
-  for (int tries = 1; tries < 20; ++tries) {
-    int drawnRow = drawBelow(rng, rows) + 1;
-    int k = drawBelow(rng, columnCount) + 1;
-    if ((accepted[drawnRow] >> k) & 1) {
-      r = drawnRow > lastUnmovedRow ? (drawnRow - length < 1 ? 1 : drawnRow - length) : drawnRow;
-      c = 2 * k;
+    if (fits) {
+      rng.apply(kPassJumps.after[2 * tries]);
       return true;
     }
   }
-  rng.random();
-  rng.random();
-  return false;
+}
+
+// A pass in direction d as searchPass makes it, with each try a look-up in
+// the start cells that direction accepts: all nineteen looked up at once,
+// then the first that fits taken.
+bool lookUpPass(Random& rng, const std::uint32_t* accepted, int rows, int columnCount, int lastUnmovedRow,
+                int length, int& r, int& c) {
+  const std::uint32_t s = rng.state();
+  std::uint32_t fits = 0;
+  for (int t = 0; t < 19; ++t) {
+    int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
+    int k = drawOfPass(s, 2 * t + 2, columnCount) + 1;
+    fits |= ((accepted[drawnRow] >> k) & 1) << t;
+  }
+  if (!fits) {
+    rng.apply(kPassJumps.after[40]);
+    return false;
+  }
+  const int t = __builtin_ctz(fits);
+  const int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
+  rng.apply(kPassJumps.after[2 * t + 2]);
+  r = drawnRow > lastUnmovedRow ? (drawnRow - length < 1 ? 1 : drawnRow - length) : drawnRow;
+  c = 2 * (drawOfPass(s, 2 * t + 2, columnCount) + 1);
+  return true;
 }
 
 // The passes after the first ones, with the start cells worked out: a pass
@@ -168,7 +196,7 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, int rows, int column
         run.placementDifficulty = static_cast<int>(run.placementDifficulty + 2 * passes);
         return false;
       }
-      rng.apply(kTriesOfAPass);
+      rng.apply(kPassJumps.after[40]);
     } else {
       const Direction& dir = kDirections[d];
       const int lastUnmovedRow = dir.rowStep ? rows + 1 - length : rows;

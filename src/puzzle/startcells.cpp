@@ -93,6 +93,7 @@ void StartCells::makePlane(int slot) {
     same[r] = (low | high << 16) & inUse_;
     fits[r] = same[r] | free_[r];
   }
+  for (int r = rows_ + 1; r < kPlaneRows; ++r) fits[r] = 0;
 #else
   for (int r = 1; r <= rows_; ++r) {
     std::uint32_t m = 0;
@@ -100,6 +101,7 @@ void StartCells::makePlane(int slot) {
     same[r] = m;
     fits[r] = m | free_[r];
   }
+  for (int r = rows_ + 1; r < kPlaneRows; ++r) fits[r] = 0;
 #endif
   planes_ |= std::uint32_t{1} << slot;
 }
@@ -110,45 +112,92 @@ void StartCells::makePlane(int slot) {
 // every cell k + Shift * j of rows r' + RowStep * j may take letter j, and
 // fewer than three of them already hold it. True when some start cell does;
 // out then holds the accepted cells by drawn row.
+//
+// First the cells that may take every letter, all start rows at once and
+// letter by letter, stopping when none is left (on a crowded grid after a
+// few letters; the planes of the letters not reached are never made); then
+// the count of letters already there, only for the start cells left.
 template <int RowStep, int Shift>
 bool StartCells::combine(bool backwards, std::uint32_t* out) {
   const int n = length_;
   const int lastStart = RowStep ? rows_ + 1 - n : rows_;
-  std::uint32_t all[kGridRows + 1], once[kGridRows + 1], twice[kGridRows + 1], thrice[kGridRows + 1];
-  for (int r = 1; r <= lastStart; ++r) {
-    all[r] = inUse_;
-    once[r] = twice[r] = thrice[r] = 0;
-  }
-  for (int j = 0; j < n; ++j) {
+  // Start rows 1 .. 24 at 0 .. 23; the rows past lastStart start empty.
+  alignas(16) std::uint32_t all[24];
+  for (int i = 0; i < 24; ++i) all[i] = i < lastStart ? inUse_ : 0;
+  auto planeOf = [&](int j) {
     const int slot = slotOf_[backwards ? n - 1 - j : j];
     if (!((planes_ >> slot) & 1)) makePlane(slot);
-    const std::uint32_t* fits = fits_[slot] + RowStep * j;
-    const std::uint32_t* same = same_[slot] + RowStep * j;
-    std::uint32_t any = 0;
-    for (int r = 1; r <= lastStart; ++r) {
-      std::uint32_t f = fits[r], s = same[r];
-      if constexpr (Shift > 0) {
-        f >>= j;
-        s >>= j;
-      } else if constexpr (Shift < 0) {
-        f <<= j;
-        s <<= j;
-      }
-      all[r] &= f;
-      thrice[r] |= twice[r] & s;
-      twice[r] |= once[r] & s;
-      once[r] |= s;
-      any |= all[r] & ~thrice[r];
-    }
+    return slot;
+  };
+#if defined(__SSE2__)
+  auto* blocks = reinterpret_cast<__m128i*>(all);
+  __m128i b0 = _mm_load_si128(blocks), b1 = _mm_load_si128(blocks + 1), b2 = _mm_load_si128(blocks + 2),
+          b3 = _mm_load_si128(blocks + 3), b4 = _mm_load_si128(blocks + 4), b5 = _mm_load_si128(blocks + 5);
+  for (int j = 0; j < n; ++j) {
+    const std::uint32_t* f = fits_[planeOf(j)] + 1 + RowStep * j;
+    const __m128i count = _mm_cvtsi32_si128(j);
+    auto row4 = [&](int i) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 4 * i));
+      if constexpr (Shift > 0) v = _mm_srl_epi32(v, count);
+      if constexpr (Shift < 0) v = _mm_sll_epi32(v, count);
+      return v;
+    };
+    b0 = _mm_and_si128(b0, row4(0));
+    b1 = _mm_and_si128(b1, row4(1));
+    b2 = _mm_and_si128(b2, row4(2));
+    b3 = _mm_and_si128(b3, row4(3));
+    b4 = _mm_and_si128(b4, row4(4));
+    b5 = _mm_and_si128(b5, row4(5));
     // Cells only drop out as letters are added: none left is final.
-    if (!any) return false;
+    __m128i left = _mm_or_si128(_mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3)), _mm_or_si128(b4, b5));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(left, _mm_setzero_si128())) == 0xFFFF) return false;
   }
+  _mm_store_si128(blocks, b0);
+  _mm_store_si128(blocks + 1, b1);
+  _mm_store_si128(blocks + 2, b2);
+  _mm_store_si128(blocks + 3, b3);
+  _mm_store_si128(blocks + 4, b4);
+  _mm_store_si128(blocks + 5, b5);
+#else
+  for (int j = 0; j < n; ++j) {
+    const std::uint32_t* f = fits_[planeOf(j)] + 1 + RowStep * j;
+    std::uint32_t left = 0;
+    for (int i = 0; i < 24; ++i) {
+      std::uint32_t v = f[i];
+      if constexpr (Shift > 0) v >>= j;
+      if constexpr (Shift < 0) v <<= j;
+      left |= all[i] &= v;
+    }
+    if (!left) return false;
+  }
+#endif
+  // At most two letters already there. Every plane is made by now.
+  std::uint32_t start[kGridRows + 1];
+  std::uint32_t any = 0;
+  for (int r = 1; r <= lastStart; ++r) {
+    std::uint32_t m = all[r - 1];
+    if (m) {
+      std::uint32_t once = 0, twice = 0, thrice = 0;
+      for (int j = 0; j < n; ++j) {
+        std::uint32_t s = same_[slotOf_[backwards ? n - 1 - j : j]][r + RowStep * j];
+        if constexpr (Shift > 0) s >>= j;
+        if constexpr (Shift < 0) s <<= j;
+        thrice |= twice & s;
+        twice |= once & s;
+        once |= s;
+      }
+      m &= ~thrice;
+    }
+    start[r] = m;
+    any |= m;
+  }
+  if (!any) return false;
   // A drawn row below the last start row is moved up by the word's length,
   // to row 1 at the least.
   for (int r = 1; r <= rows_; ++r) {
-    int start = r;
-    if (RowStep && r > lastStart) start = r - n < 1 ? 1 : r - n;
-    out[r] = all[start] & ~thrice[start];
+    int from = r;
+    if (RowStep && r > lastStart) from = r - n < 1 ? 1 : r - n;
+    out[r] = start[from];
   }
   return true;
 }

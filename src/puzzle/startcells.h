@@ -92,9 +92,12 @@ class StartCells {
   std::int16_t slotCode_[kMaxWalk];
 
   // Per row, bit k for column 2k: cells holding the slot's letter, and cells
-  // the slot's letter may go into (that letter, empty or open).
-  std::uint32_t same_[kMaxWalk][kGridRows + 1];
-  std::uint32_t fits_[kMaxWalk][kGridRows + 1];
+  // the slot's letter may go into (that letter, empty or open). The rows
+  // after gridRows are 0, so that the walks from every start row of a block
+  // of four can be followed to their last letter.
+  static constexpr int kPlaneRows = 1 + kMaxWalk + kGridRows + 1;
+  std::uint32_t same_[kMaxWalk][kPlaneRows];
+  alignas(16) std::uint32_t fits_[kMaxWalk][kPlaneRows];
   std::uint32_t free_[kGridRows + 1];
 
   // The cells in use as bytes, byte k of a row for column 2k; a code that is
