@@ -151,25 +151,28 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
 // A pass in direction d as searchPass makes it, with each try a look-up in
 // the start cells that direction accepts: all nineteen looked up at once,
 // then the first that fits taken.
-bool lookUpPass(Random& rng, const std::uint32_t* accepted, int rows, int columnCount, int lastUnmovedRow,
-                int length, int& r, int& c) {
+bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAccepting, int rows,
+                int columnCount, int lastUnmovedRow, int length, int& r, int& c) {
   const std::uint32_t s = rng.state();
-  std::uint32_t fits = 0;
+  // First the tries whose row has an accepted cell at all, then their columns.
+  std::uint32_t rowFits = 0;
   for (int t = 0; t < 19; ++t) {
     int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
-    int k = drawOfPass(s, 2 * t + 2, columnCount) + 1;
-    fits |= ((accepted[drawnRow] >> k) & 1) << t;
+    rowFits |= ((rowsAccepting >> drawnRow) & 1) << t;
   }
-  if (!fits) {
-    rng.apply(kPassJumps.after[40]);
-    return false;
+  for (; rowFits; rowFits &= rowFits - 1) {
+    const int t = __builtin_ctz(rowFits);
+    const int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
+    const int k = drawOfPass(s, 2 * t + 2, columnCount) + 1;
+    if ((accepted[drawnRow] >> k) & 1) {
+      rng.apply(kPassJumps.after[2 * t + 2]);
+      r = drawnRow > lastUnmovedRow ? (drawnRow - length < 1 ? 1 : drawnRow - length) : drawnRow;
+      c = 2 * k;
+      return true;
+    }
   }
-  const int t = __builtin_ctz(fits);
-  const int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
-  rng.apply(kPassJumps.after[2 * t + 2]);
-  r = drawnRow > lastUnmovedRow ? (drawnRow - length < 1 ? 1 : drawnRow - length) : drawnRow;
-  c = 2 * (drawOfPass(s, 2 * t + 2, columnCount) + 1);
-  return true;
+  rng.apply(kPassJumps.after[40]);
+  return false;
 }
 
 // The passes after the first ones, with the start cells worked out: a pass
@@ -201,7 +204,8 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, int rows, int column
       const Direction& dir = kDirections[d];
       const int lastUnmovedRow = dir.rowStep ? rows + 1 - length : rows;
       int r = 0, c = 0;
-      if (lookUpPass(rng, cells.accepted(d), rows, columnCount, lastUnmovedRow, length, r, c)) {
+      if (lookUpPass(rng, cells.accepted(d), cells.rowsAccepting(d), rows, columnCount, lastUnmovedRow, length, r,
+                     c)) {
         found = {&dir, r, c};
         return true;
       }

@@ -1,6 +1,7 @@
 #include "puzzle/startcells.h"
 
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,14 +10,12 @@
 namespace vonk {
 
 void StartCells::reset(const PuzzleGrid& g, const std::int16_t* letters, int length) {
-  grid_ = &g;
   length_ = length;
   rows_ = g.gridRows;
   columns_ = g.gridLastColumn / 2;
   inUse_ = ((std::uint32_t{1} << (columns_ + 1)) - 1) & ~std::uint32_t{1};
   known_ = 0;
   empty_ = 0;
-  planes_ = 0;
   slots_ = 0;
   // A word that fits no row and no column fits nowhere: its letters are not
   // needed (every direction comes out empty before they are read).
@@ -61,108 +60,82 @@ void StartCells::reset(const PuzzleGrid& g, const std::int16_t* letters, int len
     _mm_store_si128(rowBytes + 2 * r, _mm_packus_epi16(w0, w1));
     _mm_store_si128(rowBytes + 2 * r + 1, _mm_packus_epi16(w2, zero));
   }
-  auto matches = [&](int r, int code) {
-    __m128i x = _mm_set1_epi8(static_cast<char>(code));
-    auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r], x)));
-    auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r + 1], x)));
-    return low | high << 16;
+  // The planes of every letter. They are made here, well before they are
+  // read four rows at a time, so that no read waits for the writes of its
+  // rows.
+  auto planes = [&](auto wide) {
+    auto matches = [&](int r, __m128i x) {
+      auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r], x)));
+      if constexpr (decltype(wide)::value)
+        m |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r + 1], x))) << 16;
+      return m & inUse_;
+    };
+    std::uint32_t free[kGridRows + 1];
+    const __m128i empty = _mm_set1_epi8(static_cast<char>(kEmptyCell));
+    const __m128i open = _mm_set1_epi8(static_cast<char>(kOpenCell));
+    for (int r = 1; r <= rows_; ++r) free[r] = matches(r, empty) | matches(r, open);
+    for (int slot = 0; slot < slots_; ++slot) {
+      const __m128i x = _mm_set1_epi8(static_cast<char>(slotCode_[slot]));
+      std::uint32_t* same = same_[slot];
+      std::uint32_t* fits = fits_[slot];
+      for (int r = 1; r <= rows_; ++r) {
+        same[r] = matches(r, x);
+        fits[r] = same[r] | free[r];
+      }
+    }
   };
-  for (int r = 1; r <= rows_; ++r) free_[r] = (matches(r, kEmptyCell) | matches(r, kOpenCell)) & inUse_;
+  // A row of at most 16 letters is all in its first 16 bytes.
+  if (columns_ < 16) planes(std::false_type{});
+  else planes(std::true_type{});
 #else
   for (int r = 1; r <= rows_; ++r) {
-    std::uint32_t m = 0;
+    std::uint32_t free = 0;
     for (int k = 1; k <= columns_; ++k) {
       std::int16_t v = g.letterGrid[r][2 * k];
-      m |= static_cast<std::uint32_t>(v == kEmptyCell || v == kOpenCell) << k;
+      free |= static_cast<std::uint32_t>(v == kEmptyCell || v == kOpenCell) << k;
     }
-    free_[r] = m;
+    for (int slot = 0; slot < slots_; ++slot) {
+      std::uint32_t same = 0;
+      for (int k = 1; k <= columns_; ++k)
+        same |= static_cast<std::uint32_t>(g.letterGrid[r][2 * k] == slotCode_[slot]) << k;
+      same_[slot][r] = same;
+      fits_[slot][r] = same | free;
+    }
   }
 #endif
+  for (int slot = 0; slot < slots_; ++slot)
+    for (int r = rows_ + 1; r <= rows_ + 3; ++r) fits_[slot][r] = 0;
 }
 
-void StartCells::makePlane(int slot) {
-  const int code = slotCode_[slot];
-  std::uint32_t* same = same_[slot];
-  std::uint32_t* fits = fits_[slot];
-#if defined(__SSE2__)
-  const auto* rowBytes = reinterpret_cast<const __m128i*>(bytes_);
-  const __m128i x = _mm_set1_epi8(static_cast<char>(code));
-  for (int r = 1; r <= rows_; ++r) {
-    auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r], x)));
-    auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r + 1], x)));
-    same[r] = (low | high << 16) & inUse_;
-    fits[r] = same[r] | free_[r];
-  }
-  for (int r = rows_ + 1; r < kPlaneRows; ++r) fits[r] = 0;
-#else
-  for (int r = 1; r <= rows_; ++r) {
-    std::uint32_t m = 0;
-    for (int k = 1; k <= columns_; ++k) m |= static_cast<std::uint32_t>(grid_->letterGrid[r][2 * k] == code) << k;
-    same[r] = m;
-    fits[r] = m | free_[r];
-  }
-  for (int r = rows_ + 1; r < kPlaneRows; ++r) fits[r] = 0;
-#endif
-  planes_ |= std::uint32_t{1} << slot;
-}
-
-// The start cells (after edge handling) of one kind of walk: RowStep 0 or 1,
-// Shift the column step in letters (-1, 0, 1). Start row r' runs from 1 to
-// the last row from which the walk stays inside; start column k accepts when
-// every cell k + Shift * j of rows r' + RowStep * j may take letter j, and
-// fewer than three of them already hold it. True when some start cell does;
-// out then holds the accepted cells by drawn row.
-//
-// First the cells that may take every letter, all start rows at once and
-// letter by letter, stopping when none is left (on a crowded grid after a
-// few letters; the planes of the letters not reached are never made); then
-// the count of letters already there, only for the start cells left.
-template <int RowStep, int Shift>
-bool StartCells::combine(bool backwards, std::uint32_t* out) {
+// The start cells in all, in blocks of four start rows, that may take every
+// letter of the walk, letter by letter; false as soon as none is left (cells
+// only drop out as letters are added).
+template <int RowStep, int Shift, int Blocks>
+bool StartCells::allLetters(bool backwards, std::uint32_t* all) {
   const int n = length_;
-  const int lastStart = RowStep ? rows_ + 1 - n : rows_;
-  // Start rows 1 .. 24 at 0 .. 23; the rows past lastStart start empty.
-  alignas(16) std::uint32_t all[24];
-  for (int i = 0; i < 24; ++i) all[i] = i < lastStart ? inUse_ : 0;
-  auto planeOf = [&](int j) {
-    const int slot = slotOf_[backwards ? n - 1 - j : j];
-    if (!((planes_ >> slot) & 1)) makePlane(slot);
-    return slot;
-  };
 #if defined(__SSE2__)
   auto* blocks = reinterpret_cast<__m128i*>(all);
-  __m128i b0 = _mm_load_si128(blocks), b1 = _mm_load_si128(blocks + 1), b2 = _mm_load_si128(blocks + 2),
-          b3 = _mm_load_si128(blocks + 3), b4 = _mm_load_si128(blocks + 4), b5 = _mm_load_si128(blocks + 5);
+  __m128i b[Blocks];
+  for (int i = 0; i < Blocks; ++i) b[i] = _mm_load_si128(blocks + i);
   for (int j = 0; j < n; ++j) {
-    const std::uint32_t* f = fits_[planeOf(j)] + 1 + RowStep * j;
+    const std::uint32_t* f = fits_[slotOf_[backwards ? n - 1 - j : j]] + 1 + RowStep * j;
     const __m128i count = _mm_cvtsi32_si128(j);
-    auto row4 = [&](int i) {
+    __m128i left = _mm_setzero_si128();
+    for (int i = 0; i < Blocks; ++i) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 4 * i));
       if constexpr (Shift > 0) v = _mm_srl_epi32(v, count);
       if constexpr (Shift < 0) v = _mm_sll_epi32(v, count);
-      return v;
-    };
-    b0 = _mm_and_si128(b0, row4(0));
-    b1 = _mm_and_si128(b1, row4(1));
-    b2 = _mm_and_si128(b2, row4(2));
-    b3 = _mm_and_si128(b3, row4(3));
-    b4 = _mm_and_si128(b4, row4(4));
-    b5 = _mm_and_si128(b5, row4(5));
-    // Cells only drop out as letters are added: none left is final.
-    __m128i left = _mm_or_si128(_mm_or_si128(_mm_or_si128(b0, b1), _mm_or_si128(b2, b3)), _mm_or_si128(b4, b5));
+      b[i] = _mm_and_si128(b[i], v);
+      left = _mm_or_si128(left, b[i]);
+    }
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(left, _mm_setzero_si128())) == 0xFFFF) return false;
   }
-  _mm_store_si128(blocks, b0);
-  _mm_store_si128(blocks + 1, b1);
-  _mm_store_si128(blocks + 2, b2);
-  _mm_store_si128(blocks + 3, b3);
-  _mm_store_si128(blocks + 4, b4);
-  _mm_store_si128(blocks + 5, b5);
+  for (int i = 0; i < Blocks; ++i) _mm_store_si128(blocks + i, b[i]);
 #else
   for (int j = 0; j < n; ++j) {
-    const std::uint32_t* f = fits_[planeOf(j)] + 1 + RowStep * j;
+    const std::uint32_t* f = fits_[slotOf_[backwards ? n - 1 - j : j]] + 1 + RowStep * j;
     std::uint32_t left = 0;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 4 * Blocks; ++i) {
       std::uint32_t v = f[i];
       if constexpr (Shift > 0) v >>= j;
       if constexpr (Shift < 0) v <<= j;
@@ -171,7 +144,39 @@ bool StartCells::combine(bool backwards, std::uint32_t* out) {
     if (!left) return false;
   }
 #endif
-  // At most two letters already there. Every plane is made by now.
+  return true;
+}
+
+// The start cells (after edge handling) of one kind of walk: RowStep 0 or 1,
+// Shift the column step in letters (-1, 0, 1). Start row r' runs from 1 to
+// the last row from which the walk stays inside; start column k accepts when
+// every cell k + Shift * j of rows r' + RowStep * j may take letter j, and
+// fewer than three of them already hold it. True when some start cell does;
+// accepted_[d] then holds the accepted cells by drawn row.
+//
+// First the cells that may take every letter, all start rows at once; then
+// the count of letters already there, only for the start cells left.
+template <int RowStep, int Shift>
+bool StartCells::combine(int d, bool backwards) {
+  std::uint32_t* out = accepted_[d];
+  const int n = length_;
+  const int lastStart = RowStep ? rows_ + 1 - n : rows_;
+  // Start rows 1 .. 4 * blocks at 0 .. 4 * blocks - 1; the rows past
+  // lastStart start empty.
+  const int blocks = (lastStart + 3) / 4;
+  alignas(16) std::uint32_t all[24];
+  for (int i = 0; i < 4 * blocks; ++i) all[i] = i < lastStart ? inUse_ : 0;
+  bool some;
+  switch (blocks) {
+    case 1: some = allLetters<RowStep, Shift, 1>(backwards, all); break;
+    case 2: some = allLetters<RowStep, Shift, 2>(backwards, all); break;
+    case 3: some = allLetters<RowStep, Shift, 3>(backwards, all); break;
+    case 4: some = allLetters<RowStep, Shift, 4>(backwards, all); break;
+    case 5: some = allLetters<RowStep, Shift, 5>(backwards, all); break;
+    default: some = allLetters<RowStep, Shift, 6>(backwards, all); break;
+  }
+  if (!some) return false;
+  // At most two letters already there.
   std::uint32_t start[kGridRows + 1];
   std::uint32_t any = 0;
   for (int r = 1; r <= lastStart; ++r) {
@@ -194,11 +199,14 @@ bool StartCells::combine(bool backwards, std::uint32_t* out) {
   if (!any) return false;
   // A drawn row below the last start row is moved up by the word's length,
   // to row 1 at the least.
+  std::uint32_t rowsAccepting = 0;
   for (int r = 1; r <= rows_; ++r) {
     int from = r;
     if (RowStep && r > lastStart) from = r - n < 1 ? 1 : r - n;
     out[r] = start[from];
+    rowsAccepting |= static_cast<std::uint32_t>(out[r] != 0) << r;
   }
+  rowsAccepting_[d] = rowsAccepting;
   return true;
 }
 
@@ -207,18 +215,18 @@ void StartCells::work(int d) {
   // A walk to either side needs a row of at least its length, one that runs
   // down as many rows (then the moved start row always leaves room below).
   bool possible = (dir.columnStep == 0 || length_ <= columns_) && (dir.rowStep == 0 || length_ <= rows_);
-  std::uint32_t* out = accepted_[d];
   bool some = false;
   if (possible) {
-    if (dir.rowStep == 0) some = combine<0, 1>(dir.backwards, out);
-    else if (dir.columnStep == 0) some = combine<1, 0>(dir.backwards, out);
-    else if (dir.columnStep > 0) some = combine<1, 1>(dir.backwards, out);
-    else some = combine<1, -1>(dir.backwards, out);
+    if (dir.rowStep == 0) some = combine<0, 1>(d, dir.backwards);
+    else if (dir.columnStep == 0) some = combine<1, 0>(d, dir.backwards);
+    else if (dir.columnStep > 0) some = combine<1, 1>(d, dir.backwards);
+    else some = combine<1, -1>(d, dir.backwards);
   }
   known_ |= std::uint32_t{1} << d;
   if (!some) {
     empty_ |= std::uint32_t{1} << d;
-    std::memset(out, 0, sizeof accepted_[d]);
+    std::memset(accepted_[d], 0, sizeof accepted_[d]);
+    rowsAccepting_[d] = 0;
   }
 }
 

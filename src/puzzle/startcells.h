@@ -49,8 +49,9 @@ class StartCells {
  public:
   // A word of `length` letters, `letters` in reading order (only the first
   // kMaxWalk are read; a longer word fits nowhere). Nothing is worked out
-  // yet: each direction is, the first time it is asked about. The grid must
-  // stay as it is while this is in use.
+  // yet but where each letter may go: each direction is worked out the
+  // first time it is asked about. The grid must stay as it is while this is
+  // in use.
   void reset(const PuzzleGrid& g, const std::int16_t* letters, int length);
 
   // Bit k of entry r (r = 1 .. gridRows): the try that draws row r and
@@ -58,6 +59,11 @@ class StartCells {
   const std::uint32_t* accepted(int d) {
     if (!((known_ >> d) & 1)) work(d);
     return accepted_[d];
+  }
+  // Bit r: entry r of accepted(d) is not 0.
+  std::uint32_t rowsAccepting(int d) {
+    accepted(d);
+    return rowsAccepting_[d];
   }
   // No try fits in direction d.
   bool noneIn(int d) {
@@ -74,17 +80,16 @@ class StartCells {
  private:
   void work(int d);
   template <int RowStep, int Shift>
-  bool combine(bool backwards, std::uint32_t* out);
-  void makePlane(int slot);
+  bool combine(int d, bool backwards);
+  template <int RowStep, int Shift, int Blocks>
+  bool allLetters(bool backwards, std::uint32_t* all);
 
-  const PuzzleGrid* grid_ = nullptr;
   int length_ = 0;
   int rows_ = 0;
   int columns_ = 0;          // letters a row
   std::uint32_t inUse_ = 0;  // bits 1 .. columns_
   std::uint32_t known_ = 0;  // bit d: direction d worked out
   std::uint32_t empty_ = 0;  // bit d: ... and no try fits
-  std::uint32_t planes_ = 0;  // bit s: the planes of slot s are made
 
   // The word's distinct letters: letter j of the word is slotCode_[slotOf_[j]].
   int slots_ = 0;
@@ -92,13 +97,12 @@ class StartCells {
   std::int16_t slotCode_[kMaxWalk];
 
   // Per row, bit k for column 2k: cells holding the slot's letter, and cells
-  // the slot's letter may go into (that letter, empty or open). The rows
-  // after gridRows are 0, so that the walks from every start row of a block
-  // of four can be followed to their last letter.
-  static constexpr int kPlaneRows = 1 + kMaxWalk + kGridRows + 1;
+  // the slot's letter may go into (that letter, empty or open). The three
+  // rows after gridRows are 0, so that the walks from every start row of a
+  // block of four can be followed to their last letter.
+  static constexpr int kPlaneRows = kGridRows + 4;
   std::uint32_t same_[kMaxWalk][kPlaneRows];
   alignas(16) std::uint32_t fits_[kMaxWalk][kPlaneRows];
-  std::uint32_t free_[kGridRows + 1];
 
   // The cells in use as bytes, byte k of a row for column 2k; a code that is
   // no byte is stored as a byte that is none of the word's letters, no empty
@@ -106,6 +110,7 @@ class StartCells {
   alignas(16) std::uint8_t bytes_[kGridRows + 1][32];
 
   std::uint32_t accepted_[9][kGridRows + 1];  // [0] unused
+  std::uint32_t rowsAccepting_[9];
 };
 
 }  // namespace vonk
