@@ -4,7 +4,9 @@
 // (several of which find no place on the reduced grid) in 2, 4 and 8
 // directions; one word that finds no place, alone; and scrambling a list
 // entry. A counting operator new reports the allocations made inside
-// hideWord and fillGrid (always 0).
+// hideWord and fillGrid (always 0). The engine
+// draws nothing: the grid is shown by the puzzle screen, which
+// vonk_bench_screen measures.
 //
 // What one iteration is: a fresh seed, an empty box grid, the first 30 words
 // (15 on the reduced grid) each with the effort counter set to 0, then
@@ -16,36 +18,14 @@
 // share of words placed at the first attempt.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "console/headless.h"
-#include "puzzle/engine.h"
-#include "startup/module.h"
+#include "engine/engine.h"
+#include "support/allocations.h"
+
 
 namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacement pair below is matched; GCC cannot see that once the calls
-// are inlined and warns that free() meets a pointer from operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
-
-using vonk::Module;
 
 const std::vector<std::string> kEasy = {"CAT", "DOG", "HORSE", "COW", "SHEEP",
                                         "GOAT", "PIG", "DUCK", "HEN", "MOUSE"};
@@ -78,47 +58,37 @@ const std::vector<std::string>& listOf(std::int64_t n) {
   }
 }
 
-struct Context {
-  vonk::HeadlessMachine hm;
-  vonk::Platform platform = hm.platform();
-  Module m{platform};
-  Context() {
-    m.block.screenForeground = 7;
-    m.block.screenBackground = 1;
-    m.run.currentWord.reserve(64);
-  }
-};
-
 // Args: list (0 easy, 1 dense, 2 fifteen letters, 3 crowded), reduced (0/1), directionCount.
 void BM_HidingPassAndFill(benchmark::State& state) {
-  Context c;
-  Module& m = c.m;
+  vonk::PuzzleGrid grid;
+  vonk::Random rng;
+  std::string word;
+  word.reserve(64);
   const auto& list = listOf(state.range(0));
   const bool reduced = state.range(1) == 1;
-  if (reduced) m.grid.useReducedGeometry();
-  m.settings.directionCount = static_cast<int>(state.range(2));
+  if (reduced) grid.useReducedGeometry();
+  const int directionCount = static_cast<int>(state.range(2));
   const std::size_t limit = reduced ? 15 : 30;
   long engineAllocations = 0;
   long placed = 0, words = 0;
   std::uint32_t seed = 1;
   for (auto _ : state) {
-    m.grid.clearGrid();
-    m.p.rng.seedRandom(seed++);
+    grid.clearGrid();
+    rng.seedRandom(seed++);
     for (std::size_t i = 0; i < list.size() && i < limit; ++i) {
-      m.run.currentWord = list[i];
-      vonk::removeSpaces(m);
-      m.run.wordLength = static_cast<int>(m.run.currentWord.size());
-      m.run.placementDifficulty = 0;
-      long before = allocations.load(std::memory_order_relaxed);
-      vonk::hideWord(m);
-      engineAllocations += allocations.load(std::memory_order_relaxed) - before;
-      placed += m.run.placementDifficulty <= 200;
+      word = list[i];
+      vonk::removeSpaces(word);
+      int effort = 0;
+      long before = vonk::test::allocations();
+      vonk::hideWord(grid, rng, word, directionCount, effort);
+      engineAllocations += vonk::test::allocations() - before;
+      placed += effort <= vonk::kEffortBound;
       ++words;
     }
-    long before = allocations.load(std::memory_order_relaxed);
-    vonk::fillGrid(m);
-    engineAllocations += allocations.load(std::memory_order_relaxed) - before;
-    benchmark::DoNotOptimize(m.grid.letterGrid);
+    long before = vonk::test::allocations();
+    vonk::fillGrid(grid, rng);
+    engineAllocations += vonk::test::allocations() - before;
+    benchmark::DoNotOptimize(grid.letterGrid);
   }
   state.counters["engine_allocs"] = static_cast<double>(engineAllocations);
   state.counters["placed_pct"] = words ? 100.0 * static_cast<double>(placed) / static_cast<double>(words) : 0;
@@ -130,31 +100,26 @@ BENCHMARK(BM_HidingPassAndFill)
 
 // One hiding call that gives up, from a counter of 0: the crowded list is
 // hidden on the grid (seeds 1, 2, ... until one of its words finds no
-// place), then that word is hidden again and again from the same generator
-// state, on the same grid.
+// place), then that word is hidden again and again on that grid from the
+// generator state it started from.
 // Args: reduced (0/1), directionCount.
 void BM_FailingWord(benchmark::State& state) {
-  Context c;
-  Module& m = c.m;
-  const bool reduced = state.range(0) == 1;
-  if (reduced) m.grid.useReducedGeometry();
-  m.settings.directionCount = static_cast<int>(state.range(1));
-  const std::size_t limit = reduced ? 15 : 30;
+  vonk::PuzzleGrid grid;
+  vonk::Random rng;
+  if (state.range(0) == 1) grid.useReducedGeometry();
+  const int directionCount = static_cast<int>(state.range(1));
+  const std::size_t limit = state.range(0) == 1 ? 15 : 30;
   auto hide = [&](const std::string& word) {
-    m.run.currentWord = word;
-    vonk::removeSpaces(m);
-    m.run.wordLength = static_cast<int>(m.run.currentWord.size());
-    m.run.placementDifficulty = 0;
-    vonk::hideWord(m);
-    return m.run.placementDifficulty <= 200;
+    int effort = 0;
+    return vonk::hideWord(grid, rng, word, directionCount, effort).placed;
   };
   std::string failing;
   vonk::Random start;
   for (std::uint32_t seed = 1; failing.empty() && seed < 1000; ++seed) {
-    m.grid.clearGrid();
-    m.p.rng.seedRandom(seed);
+    grid.clearGrid();
+    rng.seedRandom(seed);
     for (std::size_t i = 0; i < limit && failing.empty(); ++i) {
-      start = m.p.rng;
+      start = rng;
       if (!hide(kCrowded[i])) failing = kCrowded[i];
     }
   }
@@ -164,11 +129,11 @@ void BM_FailingWord(benchmark::State& state) {
   }
   long engineAllocations = 0, placed = 0;
   for (auto _ : state) {
-    m.p.rng = start;
-    long before = allocations.load(std::memory_order_relaxed);
+    rng = start;
+    long before = vonk::test::allocations();
     placed += hide(failing);
-    engineAllocations += allocations.load(std::memory_order_relaxed) - before;
-    benchmark::DoNotOptimize(m.p.rng);
+    engineAllocations += vonk::test::allocations() - before;
+    benchmark::DoNotOptimize(rng);
   }
   state.SetLabel(failing);
   state.counters["engine_allocs"] = static_cast<double>(engineAllocations);
@@ -177,11 +142,11 @@ void BM_FailingWord(benchmark::State& state) {
 BENCHMARK(BM_FailingWord)->ArgNames({"reduced", "dirs"})->ArgsProduct({{0, 1}, {2, 4, 8}})->Unit(benchmark::kMicrosecond);
 
 void BM_ScrambleEntry(benchmark::State& state) {
-  Context c;
+  vonk::Random rng;
   double t = 0;
   for (auto _ : state) {
-    c.hm.clock.set(t += 0.01);
-    benchmark::DoNotOptimize(vonk::scrambleEntry(c.m, "NEW YORK CITY"));
+    rng.seedRandom(t += 0.01);
+    benchmark::DoNotOptimize(vonk::scrambleEntry(rng, "NEW YORK CITY"));
   }
 }
 BENCHMARK(BM_ScrambleEntry);

@@ -11,8 +11,8 @@
 #include "console/headless.h"
 #include "lists/lists.h"
 #include "lists/order.h"
-#include "startup/handover.h"
-#include "startup/module.h"
+#include "core/handover.h"
+#include "core/module.h"
 
 namespace vonk {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "console/headless.h"
 #include "console/render.h"
-#include "puzzle/engine.h"
-#include "startup/module.h"
+#include "core/module.h"
+#include "puzzle/puzzle.h"
 
 namespace {
 
@@ -50,12 +50,12 @@ struct Context {
       m.run.shownWord = w;
       m.run.currentWord = w;
       vonk::showListEntry(m);
-      vonk::removeSpaces(m);
+      vonk::removeSpaces(m.run.currentWord);
       m.run.wordLength = static_cast<int>(m.run.currentWord.size());
       m.run.placementDifficulty = 0;
-      vonk::hideWord(m);
+      vonk::hideRunWord(m);
     }
-    vonk::fillGrid(m);
+    vonk::fillAndDrawGrid(m);
   }
 };
 

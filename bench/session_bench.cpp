@@ -10,18 +10,24 @@
 //
 // Afterwards the captured bytes are cut into the frames the trace lists
 // (each frame's size and write() count), and a small terminal interpreter
-// (CUP, CHA, CUF, SGR, ED, DECTCEM, DECSCUSR, the alternate screen, UTF-8)
-// replays them: for each frame, the cells whose glyph or colours differ
-// from what the terminal showed before it (and of those, the ones that look
-// different: a blank's foreground and blink do not show), and where the
-// frame's bytes go.
+// (CUP, CHA, CUF, SGR, ED, EL, ECH, DECTCEM, DECSCUSR, the alternate
+// screen, UTF-8) replays them as xterm shows them, erasing in the current
+// background: for each frame, the cells whose glyph or colours differ from
+// what the terminal showed before it, and of those the ones whose look
+// changes (glyph, background, blink, or the foreground of a glyph: a
+// blank's foreground does not show), and where the frame's bytes go.
 //
 //   vonk_bench_session [--frames] [VONK_BINARY SAMPLES_FOLDER]
 //
-// Goals it reports against: one write() per frame, and at most 1.5 bytes
-// per changed cell over the session. Exits 1 when the session cannot be
-// played (a screen that does not come, a trace that does not match the
-// bytes), 0 otherwise, whether or not the goals are met.
+// xterm-256color has bce, so the programs erase runs of blanks; with
+// VONK_BCE=off in the environment they draw them as spaces, as on a
+// terminal without.
+//
+// Goals it reports against: one write() per frame, and at most 1.0 bytes
+// per visibly changed cell over the session where the terminal erases in
+// the background. Exits 1 when the session cannot be played (a screen
+// that does not come, a trace that does not match the bytes), 0 otherwise,
+// whether or not the goals are met.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -217,9 +223,15 @@ class Terminal {
     else if (autowrap_) wrapPending_ = true;
   }
 
+  // Erased cells are blanks in the current colours, without blink.
   void clear(Grid& g) {
     for (auto& r : g)
-      for (Cell& c : r) c = Cell{" ", fg_, bg_, blink_};
+      for (Cell& c : r) c = Cell{" ", fg_, bg_, false};
+  }
+  // ECH and EL: `count` cells from the cursor, which stays.
+  void erase(int count) {
+    for (int c = column_; c < column_ + count && c <= kColumns; ++c)
+      screen()[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(c - 1)] = Cell{" ", fg_, bg_, false};
   }
 
   void csi(const std::string& params, const std::string& inter, char final, std::size_t len, Counts& n) {
@@ -291,8 +303,11 @@ class Terminal {
       case 'd': row_ = std::min(arg(0, 1), kRows); break;
       case 'J':
       case 'K':
+      case 'X':
         n.bytes[kErase] += bytes;
         if (final == 'J' && arg(0, 0) == 2) clear(screen());
+        else if (final == 'K' && arg(0, 0) == 0) erase(kColumns);
+        else if (final == 'X') erase(arg(0, 1));
         else ++n.unknown;
         return;
       default:
@@ -477,8 +492,9 @@ bool toPage(const Grid& g, vonk::Page& page) {
   return true;
 }
 
-std::size_t incrementalCost(const vonk::Page& before, const vonk::Page& after) {
+std::size_t incrementalCost(const vonk::Page& before, const vonk::Page& after, const vonk::DisplayOptions& options) {
   vonk::Renderer r;
+  r.setOptions(options);
   std::string out;
   vonk::CursorLook look;
   look.visible = false;
@@ -501,17 +517,18 @@ struct Tally {
   Counts counts;
 };
 
-// A space or a no-break space (code 255) shows no glyph, so neither its
-// foreground nor its blink shows on a terminal like this one.
+// A space or a no-break space (code 255) shows no glyph, so no foreground.
+// Its blink does show: some terminals (the Linux console, PuTTY) show it
+// as a bright background.
 bool blankGlyph(const std::string& g) { return g == " " || g == "\xC2\xA0"; }
 
 bool looksDifferent(const Cell& a, const Cell& b) {
-  if (blankGlyph(a.glyph) && blankGlyph(b.glyph)) return a.bg != b.bg;
+  if (blankGlyph(a.glyph) && blankGlyph(b.glyph)) return a.bg != b.bg || a.blink != b.blink;
   return a != b;
 }
 
 // Cells whose glyph or colours differ between a and b; `seen` counts those
-// that look different to a user.
+// whose look changes.
 long changedCells(const Grid& a, const Grid& b, long& floorBytes, long& seen) {
   long n = 0;
   for (int r = 0; r < kRows; ++r)
@@ -590,13 +607,17 @@ int main(int argc, char** argv) {
   std::vector<Frame> frames = framesOfTrace(slurp(data / "trace"), starts, keys);
   fs::remove_all(data);
 
-  // Each program's first frame is whole and starts with CSI 0 m, CSI 2 J;
-  // between the frames of one program nothing else is written, so the
-  // others follow on directly.
-  const std::string wholeStart = "\x1b[0m\x1b[2J";
+  // Each program's first frame is whole and starts with an SGR 0 (CSI 0 m,
+  // or CSI 0 ; colours m) and CSI 2 J; between the frames of one program
+  // nothing else is written, so the others follow on directly.
   std::size_t pos = 0;
   for (Frame& f : frames) {
-    f.start = f.whole ? bytes.find(wholeStart, pos) : pos;
+    f.start = pos;
+    if (f.whole) {
+      const std::size_t clear = bytes.find("\x1b[2J", pos);
+      f.start = clear == std::string::npos ? clear : bytes.rfind("\x1b[0", clear);
+      if (f.start < pos) f.start = std::string::npos;
+    }
     if (f.start == std::string::npos || f.start + f.bytes > bytes.size()) {
       std::fprintf(stderr, "vonk_bench_session: the trace's frames do not match the bytes written\n");
       return 1;
@@ -607,6 +628,12 @@ int main(int argc, char** argv) {
   // Replay: frames, and the bytes around them (terminal set-up, hand-over,
   // restore, the farewell).
   Terminal t;
+  // The programs erase unless VONK_BCE=off says the terminal does not.
+  const char* bceSetting = std::getenv("VONK_BCE");
+  const bool erases = !(bceSetting && std::strcmp(bceSetting, "off") == 0);
+  vonk::DisplayOptions options;
+  options.backgroundErase = erases;
+  options.eraseCharacters = erases;
   Tally all, incremental, whole;
   Counts outside;
   std::vector<Tally> perStep(steps.size());
@@ -630,7 +657,7 @@ int main(int argc, char** argv) {
       vonk::Page a{}, b{};
       if (toPage(before, a) && toPage(t.screen(), b)) {
         wholeActual += f.bytes;
-        wholeIfKnown += incrementalCost(a, b);
+        wholeIfKnown += incrementalCost(a, b, options);
         ++wholeComparable;
       }
     }
@@ -641,23 +668,26 @@ int main(int argc, char** argv) {
     }
     while (stepAt + 1 < steps.size() && f.start >= steps[stepAt].end) ++stepAt;
     Tally& st = perStep[stepAt];
-    st.frames += 1, st.writes += one.writes, st.bytes += one.bytes, st.changed += one.changed;
+    st.frames += 1, st.writes += one.writes, st.bytes += one.bytes, st.changed += one.changed, st.seen += one.seen;
     if (perFrame)
-      std::printf("%5zu %6zu %6ld %7ld %8.2f %7ld %7ld %7ld  %s\n", i + 1, f.bytes, f.writes, one.changed,
-                  ratio(static_cast<double>(f.bytes), static_cast<double>(one.changed)), one.counts.bytes[kGlyph],
+      std::printf("%5zu %6zu %6ld %7ld %8.2f %7ld %7ld %7ld  %s\n", i + 1, f.bytes, f.writes, one.seen,
+                  ratio(static_cast<double>(f.bytes), static_cast<double>(one.seen)), one.counts.bytes[kGlyph],
                   one.counts.bytes[kSgr], one.counts.bytes[kMove], f.whole ? "whole" : "");
   }
   t.feed(bytes.substr(fed), outside);
 
   std::printf("VONK session on a pseudo-terminal (80 x 25, TERM=xterm-256color): %d program starts, %ld keys\n",
               starts, keys);
-  std::printf("\n%-34s %6s %7s %8s %7s\n", "screen the user saw", "frames", "bytes", "changed", "B/cell");
+  std::printf("erasing in the background (bce): %s\n",
+              erases ? "on, as terminfo says of xterm-256color" : "off (VONK_BCE=off), as on a terminal without");
+  std::printf("\n%-34s %6s %7s %8s %7s\n", "screen the user saw", "frames", "bytes", "visibly", "B/cell");
   for (std::size_t i = 0; i < steps.size(); ++i)
     std::printf("%-34s %6ld %7zu %8ld %7.2f\n", steps[i].label.c_str(), perStep[i].frames, perStep[i].bytes,
-                perStep[i].changed, ratio(static_cast<double>(perStep[i].bytes), static_cast<double>(perStep[i].changed)));
+                perStep[i].seen, ratio(static_cast<double>(perStep[i].bytes), static_cast<double>(perStep[i].seen)));
+  std::printf("(visibly: the changed cells whose look changes)\n");
 
   std::printf("\n%-22s %7s %7s %8s %7s %10s %7s %7s\n", "frames", "count", "bytes", "changed", "B/cell",
-              "glyph floor", "seen", "B/seen");
+              "glyph floor", "visibly", "B/vis.");
   auto line = [](const char* name, const Tally& x) {
     std::printf("%-22s %7ld %7zu %8ld %7.2f %10.2f %7ld %7.2f\n", name, x.frames, x.bytes, x.changed,
                 ratio(static_cast<double>(x.bytes), static_cast<double>(x.changed)),
@@ -667,8 +697,9 @@ int main(int argc, char** argv) {
   line("all", all);
   line("incremental", incremental);
   line("whole (unknown state)", whole);
-  std::printf("(glyph floor: the UTF-8 bytes of the changed cells' new glyphs alone, per changed cell;\n"
-              " seen: the changed cells that look different, a blank's foreground and blink left out)\n");
+  std::printf("(changed: glyph or colours differ; glyph floor: the UTF-8 bytes of the changed cells'\n"
+              " new glyphs alone, per changed cell; visibly: the changed cells whose glyph, background,\n"
+              " blink or glyph's foreground changes, and the bytes per such cell)\n");
 
   std::printf("\nwhere the frame bytes go      bytes   share\n");
   for (int k = 0; k < kKinds; ++k)
@@ -700,13 +731,18 @@ int main(int argc, char** argv) {
 
   long multiWrite = 0;
   for (const Frame& f : frames) multiWrite += f.writes != 1;
-  const double perCell = ratio(static_cast<double>(all.bytes), static_cast<double>(all.changed));
+  const double perVisible = ratio(static_cast<double>(all.bytes), static_cast<double>(all.seen));
   std::printf("\ngoal: one write() per frame: %ld writes for %ld frames, %ld frames with more than one: %s\n",
               all.writes, all.frames, multiWrite, multiWrite == 0 ? "met" : "MISSED");
-  std::printf("goal: at most 1.5 bytes per changed cell: %.3f (%zu bytes / %ld cells): %s\n", perCell, all.bytes,
-              all.changed, perCell <= 1.5 ? "met" : "MISSED");
-  std::printf("      per cell that looks different: %.3f (%zu bytes / %ld cells)\n",
-              ratio(static_cast<double>(all.bytes), static_cast<double>(all.seen)), all.bytes, all.seen);
+  std::printf("bytes per visibly changed cell: %.3f (%zu bytes / %ld cells); incremental frames %.3f, whole %.3f\n",
+              perVisible, all.bytes, all.seen,
+              ratio(static_cast<double>(incremental.bytes), static_cast<double>(incremental.seen)),
+              ratio(static_cast<double>(whole.bytes), static_cast<double>(whole.seen)));
+  if (erases)
+    std::printf("goal: at most 1.0 bytes per visibly changed cell, erasing in the background: %s\n",
+                perVisible <= 1.0 ? "met" : "MISSED");
+  else
+    std::printf("(the goal of 1.0 holds where the terminal erases in the background; here it draws every blank)\n");
   std::printf("launcher exit status %d\n", exitStatus);
   return exitStatus == 0 ? 0 : 1;
 }

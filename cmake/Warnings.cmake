@@ -11,9 +11,19 @@ function(vonk_target_options target)
   endif()
 endfunction()
 
-# A static library of one folder of src/.
+# A static library of the folder of src/ whose CMakeLists.txt calls this.
+# Its headers are included as "folder/file.h" from an include directory that
+# holds a link to that folder alone: a library finds the headers of the
+# libraries it links and no others, so an include that reaches a layer the
+# library does not link (above it, or beside it) fails to compile.
 function(vonk_library name)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(dir ${CMAKE_BINARY_DIR}/include/${folder})
+  if(NOT EXISTS ${dir}/${folder})
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${dir}/${folder} SYMBOLIC)
+  endif()
   add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${dir})
   vonk_target_options(${name})
 endfunction()

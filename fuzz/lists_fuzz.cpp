@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "console/headless.h"
 #include "lists/lists.h"
-#include "startup/module.h"
+#include "core/module.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& dir = vonk::fuzz::folder();

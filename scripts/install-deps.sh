@@ -1,19 +1,95 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing VONK need, and only
-# those that are missing. Uses sudo when not run as root.
+# Installs the Debian or Ubuntu packages that one kind of work needs, and
+# only those that are missing:
+#
+#   install-deps.sh build   the compiler, CMake, Ninja, make and dpkg-dev
+#                           (hardening flags, the package's dependencies)
+#   install-deps.sh test    the above, and what the tests need: GoogleTest,
+#                           Google Benchmark, tmux, lintian, clang and its
+#                           fuzzing runtime
+#   install-deps.sh fresh   what the fresh-system test runs on the host:
+#                           mmdebstrap, tmux and git
+#
+# With VONK_WITH_CUPS=1, `test` also installs CUPS with a PDF printer, for
+# the printing test. Runs apt-get as root, or through sudo for anyone else.
+# Packages come without their recommendations: only what is named here is
+# needed.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
-# Printing through CUPS is tested end to end with a PDF printer.
-[ "${VONK_WITH_CUPS:-0}" = 1 ] && packages+=(cups printer-driver-cups-pdf poppler-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+what=${1:-test}
+case $what in
+  build | test | fresh) ;;
+  *) echo "usage: install-deps.sh build|test|fresh" >&2; exit 2 ;;
+esac
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+# Building the two programs.
+build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev)
+# Running the tests and the fuzzers; the fuzzing runtime is added below,
+# named after the version of clang the release ships.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux lintian man-db clang)
+# The printing test, through a CUPS queue of the cups-pdf backend.
+cups_packages=(cups printer-driver-cups-pdf poppler-utils)
+
+# The fresh-system test: a new minimal system, the terminal that drives it,
+# and the clone that is copied in.
+fresh_packages=(mmdebstrap tmux git)
+
+packages=("${build_packages[@]}")
+[ "$what" = test ] && packages+=("${test_packages[@]}")
+[ "$what" = fresh ] && packages=("${fresh_packages[@]}")
+
+missing() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q " installed$" || echo "$p"
+  done
+}
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps.sh: not root and no sudo: run this as root, or install sudo" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+updated=0
+apt_update() {
+  [ $updated = 1 ] && return
+  "${sudo[@]}" apt-get update -qq
+  updated=1
+}
+# apt-get install, with no question asked (sudo would drop the variable
+# from the environment, so env passes it on).
+apt_install() {
+  echo "Installing: $*"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+}
+
+if [ "$what" = test ]; then
+  # clang's fuzzing runtime is packaged with the version in its name
+  # (libclang-rt-14-dev on Debian 12, libclang-rt-18-dev on Ubuntu 24.04).
+  clang_version() { apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -1; }
+  version=$(clang_version)
+  if [ -z "$version" ]; then
+    apt_update
+    version=$(clang_version)
+  fi
+  [ -n "$version" ] || { echo "install-deps.sh: no clang package found" >&2; exit 1; }
+  packages+=("libclang-rt-$version-dev")
+fi
+
+mapfile -t need < <(missing "${packages[@]}")
+if [ ${#need[@]} -gt 0 ]; then
+  apt_update
+  apt_install --no-install-recommends "${need[@]}"
+fi
+# CUPS is installed with what it recommends: its filters and backends.
+if [ "$what" = test ] && [ "${VONK_WITH_CUPS:-0}" = 1 ]; then
+  mapfile -t need < <(missing "${cups_packages[@]}")
+  if [ ${#need[@]} -gt 0 ]; then
+    apt_update
+    apt_install "${need[@]}"
+  fi
+fi
+exit 0

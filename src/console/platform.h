@@ -11,6 +11,10 @@
 
 namespace vonk {
 
+// The environment variable that carries the hand-over block to the next
+// program.
+inline constexpr const char* kHandoverVariable = "VONK_HANDOVER";
+
 class ProgramRunner {
  public:
   virtual ~ProgramRunner() = default;

@@ -19,7 +19,6 @@
 #include "console/realterminal.h"
 #include "console/render.h"
 #include "console/tty.h"
-#include "startup/handover.h"
 
 namespace vonk {
 
@@ -97,6 +96,15 @@ int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
   const bool screenKept = screen.starts_with(kScreenKept);
   Trace trace(std::getenv("VONK_TRACE"));
 
+  // A terminal that cannot show the screen is refused before anything of
+  // it is touched.
+  TerminalDescription description = describeTerminal(std::getenv("TERM"));
+  if (!description.problem.empty()) {
+    std::fprintf(stderr, "vonk: %s\n", description.problem.c_str());
+    return 1;
+  }
+  applyEraseSetting(std::getenv("VONK_BCE"), description);
+
   Tty tty;
   if (!tty.open()) {
     std::fprintf(stderr, "vonk: no terminal to run on (/dev/tty: %s)\n", std::strerror(errno));
@@ -106,7 +114,7 @@ int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
     std::fprintf(stderr, "vonk: cannot set the terminal up: %s\n", std::strerror(errno));
     return 1;
   }
-  const DisplayOptions display = displayFromEnvironment();
+  const DisplayOptions display = displayFromEnvironment(description);
   RealTerminal terminal(tty, escDelayFromEnvironment(), trace, display);
   Console console(terminal);
   TerminalRunner runner(tty, console, display);

@@ -63,8 +63,13 @@ std::string lowerEnvironment(const char* name) {
 
 }  // namespace
 
-DisplayOptions displayFromEnvironment() {
+DisplayOptions displayFromEnvironment(const TerminalDescription& terminal) {
   DisplayOptions d;
+  // NO_COLOR (no-color.org): set and not empty, no colour codes at all.
+  const char* noColour = std::getenv("NO_COLOR");
+  d.noColour = noColour && *noColour;
+  d.backgroundErase = terminal.backgroundErase;
+  d.eraseCharacters = terminal.eraseCharacters;
   const std::string charset = lowerEnvironment("VONK_CHARSET");
   if (charset == "ascii") d.ascii = true;
   else if (charset != "utf-8" && charset != "utf8") d.ascii = codesetWantsAscii(localeCodeset());

@@ -13,6 +13,7 @@
 
 #include "console/keydecoder.h"
 #include "console/render.h"
+#include "console/termcaps.h"
 #include "console/terminal.h"
 #include "console/tty.h"
 
@@ -76,11 +77,12 @@ std::int64_t monotonicMs();
 // VONK_ESCDELAY in milliseconds (0 to 1000), else the default.
 int escDelayFromEnvironment();
 
-// VONK_CHARSET ("auto", "utf-8" or "ascii") and VONK_COLORS ("16" or "8"),
-// read once at start. Auto is UTF-8 except under a locale whose character
-// set is neither UTF-8 nor plain ASCII (ISO-8859-1, KOI8-R, ...): there the
-// terminal shows that character set, and UTF-8 would come out as rubbish.
-DisplayOptions displayFromEnvironment();
+// VONK_CHARSET ("auto", "utf-8" or "ascii"), VONK_COLORS ("16" or "8") and
+// NO_COLOR, read once at start, and how the terminal erases. Auto is UTF-8
+// except under a locale whose character set is neither UTF-8 nor plain
+// ASCII (ISO-8859-1, KOI8-R, ...): there the terminal shows that character
+// set, and UTF-8 would come out as rubbish.
+DisplayOptions displayFromEnvironment(const TerminalDescription& terminal = {});
 // For auto: the character set that nl_langinfo(CODESET) names asks for
 // ASCII stand-ins. The C locale's "ANSI_X3.4-1968" does not, since a
 // modern terminal under LANG=C still shows UTF-8.

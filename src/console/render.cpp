@@ -69,6 +69,25 @@ constexpr AsciiTable makeAsciiTable() {
 
 constexpr AsciiTable kAscii = makeAsciiTable();
 
+// The luminance of the 16 CGA colours, from their RGB values (0, 85, 170 or
+// 255 a channel; brown has half green), by the Rec. 709 weights.
+struct Luminance {
+  long of[16];
+};
+
+constexpr Luminance makeLuminance() {
+  Luminance l{};
+  for (int c = 0; c < 16; ++c) {
+    const long bright = c >= 8 ? 85 : 0;
+    long r = (c & 4 ? 170 : 0) + bright, g = (c & 2 ? 170 : 0) + bright, b = (c & 1 ? 170 : 0) + bright;
+    if (c == 6) g = 85;
+    l.of[c] = 2126 * r + 7152 * g + 722 * b;
+  }
+  return l;
+}
+
+constexpr Luminance kLuminance = makeLuminance();
+
 // Codes 0, 32 and 255 show no glyph, so no foreground either: a blank
 // looks the same in any foreground. Blink still counts, as some terminals
 // (the Linux console, PuTTY) show it as a bright background.
@@ -91,6 +110,25 @@ bool looksSame(const Cell& shown, const Cell& wanted) {
 
 char asciiStandIn(int code) { return kAscii.glyphs[code & 255][0]; }
 
+bool showsReversed(int fg, int bg) { return kLuminance.of[bg & 15] > kLuminance.of[fg & 15]; }
+
+const Page& Renderer::viewOf(const Page& wanted, Page& scratch) const {
+  if (!options_.noColour) return wanted;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const Cell& w = wanted[r][c];
+      const bool reverse = showsReversed(w.fg, w.bg);
+      scratch[r][c] = Cell{w.ch, static_cast<std::uint8_t>((reverse ? 0 : 7) | (w.fg & 16)),
+                           static_cast<std::uint8_t>(reverse ? 7 : 0)};
+    }
+  return scratch;
+}
+
+bool Renderer::erasable(const Cell& c) const {
+  if (!isBlank(c.ch) || (c.fg & 16) != 0) return false;
+  return options_.noColour ? c.bg == 0 : options_.backgroundErase;
+}
+
 const char* Renderer::glyph(std::uint8_t code) const {
   return options_.ascii ? kAscii.glyphs[code] : kCp437[code];
 }
@@ -100,7 +138,12 @@ Renderer::Pen Renderer::penOf(const Cell& cell) const {
   p.fg = cell.fg & 15;
   p.bg = cell.bg & 15;
   p.blink = cell.fg >= 16 ? 1 : 0;
-  if (options_.eightColours) {
+  if (options_.noColour) {
+    // Only reverse video (a view cell's background 7) is left of colour.
+    p.bg = cell.bg != 0 ? 7 : 0;
+    p.fg = 7 - p.bg;
+    p.bold = 0;
+  } else if (options_.eightColours) {
     p.bold = p.fg >= 8 ? 1 : 0;
     p.bg &= 7;
   } else {
@@ -109,8 +152,9 @@ Renderer::Pen Renderer::penOf(const Cell& cell) const {
   return p;
 }
 
-int Renderer::changedCells(const Page& wanted) const {
+int Renderer::changedCells(const Page& page) const {
   if (!known_) return kRows * kColumns;
+  const Page& wanted = viewOf(page, view_);
   int n = 0;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) n += looksSame(shown_[r][c], wanted[r][c]) ? 0 : 1;
@@ -203,6 +247,14 @@ void Renderer::setPen(const Cell& cell, std::string& out) {
     first = false;
     appendNumber(out, n);
   };
+  if (options_.noColour) {
+    // SGR 7 / 27: reverse video on / off.
+    if (want.bg != pen_.bg) param(want.bg ? 7 : 27);
+    if (want.blink != pen_.blink) param(want.blink ? 5 : 25);
+    out += 'm';
+    pen_ = want;
+    return;
+  }
   const bool eight = options_.eightColours;
   if (want.bold != pen_.bold) param(want.bold ? 1 : 22);
   if (want.fg != pen_.fg && (!eight || (want.fg & 7) != (pen_.fg & 7) || pen_.fg < 0))
@@ -213,21 +265,98 @@ void Renderer::setPen(const Cell& cell, std::string& out) {
   pen_ = want;
 }
 
-void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, std::string& out) {
-  const bool whole = !known_;
-  if (whole) {
-    // SGR 0 drops whatever attributes the terminal had (bold, reverse, ...);
-    // ED 2 clears it all, also outside the 80 x 25 the program uses.
-    out += "\x1b[0m\x1b[2J";
-    pen_ = Pen{-1, -1, 0, 0};
-    row_ = 0;
-    column_ = 0;
+bool Renderer::startWhole(const Page& wanted, std::string& out) {
+  // SGR 0 drops whatever attributes the terminal had (bold, reverse, ...);
+  // ED 2 clears it all, also outside the 80 x 25 the program uses.
+  out += "\x1b[0m";
+  pen_ = Pen{-1, -1, 0, 0};
+  row_ = 0;
+  column_ = 0;
+  Cell cleared{32, 7, 0};
+  if (options_.noColour) {
+    pen_ = penOf(cleared);
+  } else if (options_.backgroundErase) {
+    // Cleared in the background most blanks want, and in the foreground of
+    // the first glyph, which then needs no SGR of its own.
+    int count[16] = {};
+    int fg = -1;
+    for (const auto& row : wanted)
+      for (const Cell& w : row) {
+        if (erasable(w)) ++count[w.bg & 15];
+        if (fg < 0 && !isBlank(w.ch)) fg = w.fg & 15;
+      }
+    const int bg = static_cast<int>(std::max_element(count, count + 16) - count);
+    if (count[bg] == 0) {
+      out += "\x1b[2J";
+      return false;
+    }
+    cleared = Cell{32, static_cast<std::uint8_t>(fg < 0 ? 7 : fg), static_cast<std::uint8_t>(bg)};
+    // One SGR: CSI 0 ; colours m.
+    std::string colours;
+    setPen(cleared, colours);
+    out.back() = ';';
+    out.append(colours, 2);
+  } else {
+    out += "\x1b[2J";
+    return false;
   }
+  out += "\x1b[2J";
+  for (auto& row : shown_) row.fill(cleared);
+  return true;
+}
+
+bool Renderer::eraseRun(int row, int column, const Page& wanted, std::string& out, int& last) {
+  const auto& cells = wanted[row - 1];
+  const auto& shown = shown_[row - 1];
+  const std::uint8_t bg = cells[column - 1].bg;
+  int end = column;  // one past the run of blanks in this background
+  while (end <= kColumns && erasable(cells[end - 1]) && cells[end - 1].bg == bg) ++end;
+  // What spaces would take: the cells that need drawing, and the gaps
+  // between them as moveTo would cross them (written over, or a move).
+  std::size_t spaces = 0;
+  int gap = 0;
+  for (int c = column; c < end; ++c) {
+    if (looksSame(shown[c - 1], cells[c - 1])) {
+      ++gap;
+      continue;
+    }
+    if (gap > 0) spaces += static_cast<std::size_t>(std::min(gap, 3 + digits(gap)));
+    gap = 0;
+    ++spaces;
+  }
+  const int length = end - column;
+  std::size_t erase = 3;  // EL: CSI K
+  if (end <= kColumns) {
+    if (!options_.eraseCharacters) return false;
+    // ECH: CSI n X; the cursor stays, so reaching the cell after the run
+    // costs a move that spaces would not need.
+    erase = 3 + static_cast<std::size_t>(digits(length));
+    if (!looksSame(shown[end - 1], cells[end - 1]))
+      erase += 3 + static_cast<std::size_t>(std::min(digits(length), digits(end)));
+  }
+  if (erase >= spaces) return false;
+  if (end > kColumns) {
+    out += "\x1b[K";
+  } else {
+    out += "\x1b[";
+    appendNumber(out, length);
+    out += 'X';
+  }
+  for (int c = column; c < end; ++c) shown_[row - 1][c - 1] = blankIn(cells[c - 1], pen_.fg);
+  last = end - 1;
+  return true;
+}
+
+void Renderer::render(const Page& page, const CursorLook& cursor, int bells, std::string& out) {
+  const Page& wanted = viewOf(page, view_);
+  const bool whole = !known_;
+  // Every cell is drawn when the whole frame could not start by erasing.
+  const bool drawAll = whole && !startWhole(wanted, out);
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& w = wanted[r - 1][c - 1];
       Cell& s = shown_[r - 1][c - 1];
-      if (!whole && looksSame(s, w)) continue;
+      if (!drawAll && looksSame(s, w)) continue;
       moveTo(r, c, wanted, out);
       if (isBlank(w.ch)) {
         // A space in the pen's foreground when only that differs; when an
@@ -236,10 +365,15 @@ void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, s
         // yet (the start of a whole frame) gets the blank's own colours.
         Cell drawn = blankIn(w, pen_.fg >= 0 ? pen_.fg : w.fg & 15);
         if (pen_.fg >= 0 && !(penOf(drawn) == pen_)) {
-          const int next = nextGlyphForeground(r, c, wanted, whole);
+          const int next = nextGlyphForeground(r, c, wanted, drawAll);
           if (next >= 0) drawn = blankIn(w, next);
         }
         setPen(drawn, out);
+        int last = c;
+        if (erasable(w) && eraseRun(r, c, wanted, out, last)) {
+          c = last;  // the cursor stays where the erase began
+          continue;
+        }
         out += ' ';
         s = drawn;
       } else {
@@ -273,13 +407,15 @@ void Renderer::render(const Page& wanted, const CursorLook& cursor, int bells, s
 }
 
 void Renderer::renderRows(const Page& page, int lastRow, std::string& out) {
+  Page scratch;
+  const Page& shown = viewOf(page, scratch);
   pen_ = Pen{-1, -1, -1, -1};
   out += "\x1b[0m";
   pen_.bold = 0;
   pen_.blink = 0;
   const Cell lineEnd{32, 7, 0};
   for (int r = 1; r <= std::min(lastRow, kRows); ++r) {
-    const auto& row = page[r - 1];
+    const auto& row = shown[r - 1];
     int last = kColumns;
     while (last >= 1 && isBlank(row[last - 1].ch) && (row[last - 1].bg & 15) == 0) --last;
     for (int c = 1; c <= last; ++c) {

@@ -8,7 +8,7 @@
 #include "grids/grids.h"
 #include "grids/gridscreen.h"
 #include "output/output.h"
-#include "puzzle/engine.h"
+#include "puzzle/puzzle.h"
 
 namespace vonk {
 
@@ -19,13 +19,15 @@ using grids::kWorkLeft;
 using grids::kWorkRight;
 using grids::kWorkTop;
 using grids::useColumnColors;
-using grids::writeAt;
 
 constexpr char kArrowUp = 24, kArrowDown = 25, kArrowRight = 26, kArrowLeft = 27;
 
+// The LIST field's texts for the list forms kListPlain .. kListScrambled.
+constexpr const char* kListFormNames[] = {"", "   NORMAL    ", "FIRST LETTERS", "   SPACES    ", "  SCRAMBLED  "};
+
 struct EditorState {
-  int cursorRow = 1;
-  int cursorColumn = 35;
+  int cursorRow = layout::kPuzzleTop;
+  int cursorColumn = layout::kGridLettersFirst;
   std::string drawState = " OFF ";
   std::string brush = " DOTS  ";
   std::string brushMark = ".";
@@ -52,19 +54,15 @@ void drawFields(Module& m, const EditorState& e) {
   writeAt(m, 24, 18, std::string(1, e.typingDirection), c, 0);
   writeAt(m, 24, 31, e.columnStep == 2 ? "2" : "1", c, 0);
   writeAt(m, 24, 43, e.drawState, c, 0);
-  writeAt(m, 24, 59, m.gridFiles.listForm, c, 0);
+  const int form = m.gridFiles.listForm;
+  writeAt(m, 24, 59, kListFormNames[form >= kListPlain && form <= kListScrambled ? form : kListPlain], c, 0);
 }
 
 // One legend row: "CTRL " and the key names in white, the texts in grey, on
 // black; parts alternate text, key, text, ... after "CTRL ".
-void legendRow(Module& m, int row, std::initializer_list<const char*> parts) {
+void legendRow(Module& m, int row, std::initializer_list<std::string_view> parts) {
   writeAt(m, row, 1, "CTRL ", 15, 0);
-  bool isKey = false;
-  for (const char* part : parts) {
-    m.con.setColor(isKey ? 15 : 7, 0);
-    m.con.writeText(part);
-    isKey = !isKey;
-  }
+  writePrompt(m, {7, 15, 0, 0}, parts);
 }
 
 void drawLegend(Module& m, const EditorState& e) {
@@ -73,7 +71,7 @@ void drawLegend(Module& m, const EditorState& e) {
   legendRow(m, 24, {"+ ", "T", "=TYPING [ ],", " S", "=SPACE [ ],", " D", "=DRAW [     ],", " L",
                     "=LIST [             ] & ", "ENTER"});
   legendRow(m, 25, {"+ ", "E", "=ERASE GRID,", " W", "=HIDE WORDS "});
-  grids::drawStatusBracket(m);
+  drawMessageBracket(m);
   drawFields(m, e);
 }
 
@@ -90,7 +88,7 @@ void brushEffect(Module& m, const EditorState& e) {
   const int ch = m.con.charAt(row, column);
   useColumnColors(m, column);
   if (e.drawState == " ON  " && e.brushMark == "LET" && ch < 47) {
-    putChar(m, row, column, randomLetter(m));
+    putChar(m, row, column, randomLetter(m.p.rng));
   } else if (e.drawState == "ERASE" && (ch == '.' || ch == '*')) {
     putChar(m, row, column, ' ');
   } else if (e.drawState == " ON  " && ch == ' ') {
@@ -146,7 +144,7 @@ void fillSweep(Module& m, const EditorState& e) {
       showSweepCursor(m, row, column);
       const int ch = m.con.charAt(row, column);
       int to = ch;
-      if ((ch == '.' || ch == '*') && e.brushMark == "LET") to = randomLetter(m);
+      if ((ch == '.' || ch == '*') && e.brushMark == "LET") to = randomLetter(m.p.rng);
       else if (ch == '*' && e.brushMark == ".") to = '.';
       else if (ch == '.' && e.brushMark == "*") to = '*';
       if (to != ch) {
@@ -162,7 +160,7 @@ void drawFullBox(Module& m, EditorState& e) {
   m.con.setColor(m.block.screenForeground, m.block.screenBackground);
   const std::string mark = markOrDot(e);
   for (int row = kWorkTop; row <= kWorkBottom; ++row)
-    for (int column = grids::kGridAreaLeft; column <= kWorkRight; column += 2) {
+    for (int column = layout::kGridLettersFirst; column <= kWorkRight; column += 2) {
       m.con.moveCursor(row, column);
       m.con.writeText(mark);
     }
@@ -177,7 +175,7 @@ void eraseGrid(Module& m, EditorState& e) {
   }
   const std::string to = e.eraseCount == 1 ? markOrDot(e) : " ";
   for (int row = kWorkTop; row <= kWorkBottom; ++row) {
-    for (int column = grids::kGridAreaLeft; column <= kWorkRight; ++column) {
+    for (int column = layout::kGridLettersFirst; column <= kWorkRight; ++column) {
       showSweepCursor(m, row, column);
       const int ch = m.con.charAt(row, column);
       if (ch != ' ' && ch != 0) {
@@ -200,10 +198,10 @@ void nextOf(T& value, std::initializer_list<T> cycle) {
 void gridEditor(Module& m) {
   EditorState e;
   if (m.settings.gridSize == "Reduced") {
-    e.cursorRow = 5;
-    e.cursorColumn = 43;
+    e.cursorRow = kReducedGrid.rowOffset + 1;
+    e.cursorColumn = kReducedGrid.columnOffset + 2;
   }
-  m.gridFiles.listForm = "   NORMAL    ";
+  m.gridFiles.listForm = kListPlain;
   drawLegend(m, e);
   if (m.run.gridTypeChoice == "3") {
     // A new shaped grid: list the words, then a full box of dots to cut the
@@ -234,13 +232,14 @@ void gridEditor(Module& m) {
         brushEffect(m, e);
       }
     } else if (k == key::kHome) {
-      e.cursorColumn = e.cursorColumn > 35 ? 35 : 2;
+      // The first column of the grid, or from there the list's.
+      e.cursorColumn = e.cursorColumn > layout::kGridLettersFirst ? layout::kGridLettersFirst : layout::kListFirstColumn;
     } else if (k == key::kEnd) {
-      e.cursorColumn = e.cursorColumn < 32 ? 32 : 79;
+      e.cursorColumn = e.cursorColumn < layout::kListAreaLast ? layout::kListAreaLast : layout::kGridAreaLast;
     } else if (k == key::kPgUp) {
-      e.cursorRow = 1;
+      e.cursorRow = kWorkTop;
     } else if (k == key::kPgDn) {
-      e.cursorRow = 22;
+      e.cursorRow = kWorkBottom;
     } else if (k.size() != 1) {
       // another function key: nothing
     } else {
@@ -264,8 +263,7 @@ void gridEditor(Module& m) {
           drawFields(m, e);
           break;
         case 12:  // CTRL+L
-          nextOf<std::string>(m.gridFiles.listForm,
-                              {"   NORMAL    ", "FIRST LETTERS", "   SPACES    ", "  SCRAMBLED  "});
+          nextOf<int>(m.gridFiles.listForm, {kListPlain, kListFirstLetters, kListSpaces, kListScrambled});
           drawFields(m, e);
           break;
         case 13:

@@ -4,21 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "core/savedpuzzle.h"
 #include "grids/grids.h"
 #include "grids/gridscreen.h"
+#include "puzzle/puzzle.h"
 
 namespace vonk {
 
 namespace {
 
-using grids::writeAt;
-
-constexpr int kFirstShapeLine = 4;
-constexpr int kLastShapeLine = 25;
-constexpr std::size_t kFirstShapePosition = 34;  // position of grid column 1
-
 void blankPromptRows(Module& m) {
-  for (int row = 22; row <= 25; ++row) writeAt(m, row, 1, m.block.blankLine, 7, 0);
+  m.con.setColor(7, 0);
+  wipeRows(m, 22, 25);
 }
 
 // The folder part of a listing pattern: all but its closing "*.PUZ".
@@ -62,28 +59,25 @@ std::string completedName(const Module& m, const std::string& answer) {
 void showBusyMessage(Module& m) {
   m.con.moveCursor(23, 1);
   m.con.writeText(m.block.blankLine);
-  grids::drawStatusBracket(m);
-  writeAt(m, 25, 49, "ONE MOMENT PLEASE", m.colors.messageText + 16, m.colors.alert);
+  drawMessageBracket(m);
+  writeAt(m, layout::kMessageRow, layout::kOneMomentColumn, "ONE MOMENT PLEASE", m.colors.messageText + 16, m.colors.alert);
 }
 
-// Reads the shape: only positions 34 to 79 of lines 4 to 25 count, so a
-// long line or stray control bytes elsewhere change nothing.
+// Reads the shape: only the grid part of the screen lines counts, so a long
+// line or stray control bytes elsewhere change nothing.
 void readShape(Module& m) {
+  using namespace savedpuzzle;
   m.files.openRead(m.gridFiles.gridFileName);
   std::string rows[kGridRows + 1];
-  for (int line = 1; line <= kLastShapeLine; ++line) {
-    std::string text = m.files.readFileLine();
-    if (line >= kFirstShapeLine) {
-      text = text.size() >= kFirstShapePosition ? text.substr(kFirstShapePosition - 1, kGridColumns) : "";
-      rows[line - 3] = std::move(text);
-    }
+  for (int line = 1; line <= kGridLines; ++line) {
+    const std::string text = m.files.readFileLine();
+    if (line >= kFirstScreenLine) rows[line - kFirstScreenLine + 1] = std::string(gridPart(text));
   }
   m.files.closeAll();
   for (int r = 1; r <= kGridRows; ++r) {
     const std::string& text = rows[r];
     for (int c = 1; c <= kGridColumns; ++c) {
-      const bool open = static_cast<std::size_t>(c) <= text.size() &&
-                        static_cast<unsigned char>(text[c - 1]) > 32;
+      const bool open = static_cast<std::size_t>(c) <= text.size() && marksCell(static_cast<unsigned char>(text[c - 1]));
       m.grid.letter(r, c) = open ? kOpenCell : kBlockedCell;
     }
   }

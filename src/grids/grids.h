@@ -1,6 +1,6 @@
 // Shaped grids: the editor, hiding and listing again in it, and grid files.
 #pragma once
-#include "startup/module.h"
+#include "core/module.h"
 
 namespace vonk {
 

@@ -6,24 +6,6 @@ namespace vonk {
 
 namespace {
 
-void setColors(HandoverBlock& b) {
-  if (b.monitorType == 1) {
-    b.screenBackground = 1;
-    b.screenForeground = 7;
-    b.creditColor = 12;
-    b.switchBackground = 10;
-    b.bannerColor = 14;
-    b.letterGridColor = 9;
-  } else if (b.monitorType == 0) {
-    b.screenBackground = 7;
-    b.screenForeground = 0;
-    b.creditColor = 7;
-    b.switchBackground = 15;
-    b.bannerColor = 15;
-    b.letterGridColor = 7;
-  }
-}
-
 const char* const kLetterRows[7] = {
     "K E M U B C R D L S B Q G B C N N C H C R N B S D H U U S B S S M B H",
     "B R E J N E R D S J R V F D S S U G L D R W C S B T G P V R N Y K O S",
@@ -95,7 +77,7 @@ void drawChoices(Launcher& l) {
 
 void setBlockDefaults(Launcher& l) {
   HandoverBlock& b = l.block;
-  setColors(b);
+  setMonitorColors(b);
   b.blankLine = std::string(80, ' ');
   // A missing or unreadable switch file must not end the launcher: the
   // continuous-feed printer is taken, and the file is written when the user

@@ -1,7 +1,7 @@
 // The launcher: monitor question, splash, option screen and printer switch.
 #pragma once
 #include "console/platform.h"
-#include "startup/handover.h"
+#include "core/handover.h"
 
 namespace vonk {
 

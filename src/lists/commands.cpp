@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lists/lists.h"
-#include "startup/status.h"
+#include "core/status.h"
 
 namespace vonk {
 
@@ -62,7 +62,7 @@ void deleteListCommand(Module& m) {
     // cannot be written (a full disk) then leaves the list and its entry as
     // they were, and a list file already missing (or a folder of that name)
     // is reported without keeping a name behind that could never be deleted.
-    const std::string fileName = m.settings.dataPath + m.dir.listNames[chosen] + ".WHL";
+    const std::string fileName = listFileName(m.settings.dataPath, m.dir.listNames[chosen]);
     removeChosenList(m);
     saveDirectory(m);
     m.files.deleteFile(fileName);

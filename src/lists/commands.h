@@ -1,6 +1,6 @@
 // The list commands of the main menu: F1, F4, F5 and F6.
 #pragma once
-#include "startup/module.h"
+#include "core/module.h"
 
 namespace vonk {
 

@@ -108,14 +108,24 @@ void removeChosenList(Module& m) { removeName(m.dir.listNames, m.run.chosenListI
 
 void saveDirectory(Module& m) { writeDirectory(m, m.settings.dataPath + kDirectoryFile); }
 
+std::string listFileName(const std::string& path, const std::string& name) { return path + name + ".WHL"; }
+
+std::vector<std::string> readListItems(Module& m, const std::string& fileName, int limit, int skip) {
+  std::vector<std::string> items;
+  m.files.openRead(fileName);
+  for (int i = 0; i < skip; ++i) m.files.readItem();
+  while (static_cast<int>(items.size()) < limit && !m.files.atEnd()) items.push_back(m.files.readItem());
+  m.files.closeAll();
+  return items;
+}
+
 void readWordList(Module& m, const std::string& fileName) {
   WordSlots& slots = m.list.wordSlots;
   // The slots are emptied first, so that a short file leaves no words of the
   // list read before it; items beyond slot 30 are ignored.
   for (auto& s : slots) s.clear();
-  m.files.openRead(fileName);
-  for (int k = 1; k <= kListSlots && !m.files.atEnd(); ++k) slots[k] = m.files.readItem();
-  m.files.closeAll();
+  const std::vector<std::string> items = readListItems(m, fileName);
+  for (std::size_t k = 0; k < items.size(); ++k) slots[k + 1] = items[k];
 }
 
 void writeWordList(Module& m, const std::string& fileName) {

@@ -58,7 +58,7 @@ class Editor {
     c_.setColor(fg, 0);
     c_.writeText(s);
   }
-  std::string listFile(const std::string& path) const { return path + m_.list.listName + ".WHL"; }
+  std::string listFile(const std::string& path) const { return listFileName(path, m_.list.listName); }
 
   Module& m_;
   Console& c_;
@@ -250,7 +250,7 @@ Editor::Step Editor::rename() {
   m_.files.closeAll();
   if (m_.alterMode == 1) {
     const std::string& path = m_.settings.dataPath;
-    const std::string oldFile = listFile(path), newFile = path + newName + ".WHL";
+    const std::string oldFile = listFile(path), newFile = listFileName(path, newName);
     m_.files.renameFile(oldFile, newFile);
     m_.list.listName = newName;
     try {

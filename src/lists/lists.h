@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "startup/module.h"
+#include <vector>
+
+#include "core/module.h"
 
 namespace vonk {
 
@@ -18,6 +20,14 @@ void saveDirectory(Module& m);
 void showDirectoryFull(Module& m);
 // A typed path made usable as a prefix of file names.
 std::string normalizePath(std::string_view path);
+// The file of the list called name on path (a data path or another one).
+std::string listFileName(const std::string& path, const std::string& name);
+// The items of a list file after the first skip, at most limit of them; the
+// file is closed again. A hand-edited file may hold fewer or more than 30:
+// the items end with the file, but the skipped ones must be there (input
+// past end, 62).
+std::vector<std::string> readListItems(Module& m, const std::string& fileName, int limit = kListSlots,
+                                       int skip = 0);
 // List files: slots 1..30 of m.list.wordSlots.
 void readWordList(Module& m, const std::string& fileName);
 void writeWordList(Module& m, const std::string& fileName);

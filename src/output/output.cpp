@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "core/layout.h"
+#include "core/savedpuzzle.h"
+#include "core/screenkit.h"
+
 namespace vonk {
 
 namespace {
 
-constexpr const char* kHeading = "                            *** WORD SEARCH PUZZLE ***";
+using savedpuzzle::kHeading;
 
-// The printed page and the saved file carry the direction sentences with
-// different indents; they are kept as separate texts on purpose.
+// The printed page carries the direction sentences one column further right
+// than the saved file.
 constexpr const char* kPrintedMayRun = "                      THE WORDS HIDDEN IN THIS GRID MAY RUN:";
 constexpr const char* kPrintedForward =
     "         HORIZONTALLY FROM LEFT TO RIGHT AND VERTICALLY FROM TOP TO BOTTOM";
@@ -19,15 +23,6 @@ constexpr const char* kPrintedBackward =
 constexpr const char* kPrintedDiagonal = "         DIAGONALLY IN ALL DIRECTIONS.";
 constexpr const char* kPrintedScrambled =
     "          [ONLY IN THE WORD LIST ARE SOME OR ALL OF THE WORDS SCRAMBLED.]";
-
-constexpr const char* kSavedMayRun = "                     THE WORDS HIDDEN IN THIS GRID MAY RUN:";
-constexpr const char* kSavedForward =
-    "        HORIZONTALLY FROM LEFT TO RIGHT AND VERTICALLY FROM TOP TO BOTTOM";
-constexpr const char* kSavedBackward =
-    "        HORIZONTALLY FROM RIGHT TO LEFT AND VERTICALLY FROM BOTTOM TO TOP";
-constexpr const char* kSavedDiagonal = "        DIAGONALLY IN ALL DIRECTIONS.";
-constexpr const char* kSavedScrambled =
-    "         [ONLY IN THE WORD LIST ARE SOME OR ALL OF THE WORDS SCRAMBLED.]";
 
 constexpr int kNameRow = 23;
 constexpr int kNameFirst = 17;  // right behind "Enter filename: "
@@ -38,10 +33,7 @@ void blankWorkRows(Module& m) {
   Console& c = m.con;
   c.setCursor(false, c.cursorStartLine(), c.cursorStopLine());
   color(m, 7, 0);
-  for (int row = 23; row <= 25; ++row) {
-    at(m, row, 1);
-    c.writeText(m.block.blankLine);
-  }
+  wipeRows(m, 23, kRows);
 }
 
 // Row 23 as the input line: blanks in black on the legend background.
@@ -50,13 +42,6 @@ void paintInputRow(Module& m) {
   at(m, 23, 1);
   m.con.writeText(m.block.blankLine);
   at(m, 23, 1);
-}
-
-// The characters of a screen row as they are shown, columns 1 to last.
-std::string screenRow(Module& m, int row, int last) {
-  std::string s;
-  for (int col = 1; col <= last; ++col) s.push_back(static_cast<char>(m.con.charAt(row, col)));
-  return s;
 }
 
 struct PrintRun {
@@ -134,8 +119,8 @@ struct PrintRun {
     p.printerWriteLine(kHeading);
     emptyLines(5);
     if (stopRequested()) return false;
-    for (int row = 1; row <= 22; ++row) {
-      for (int col = 1; col <= 80; ++col) p.printerWrite(std::string(1, static_cast<char>(m.con.charAt(row, col))));
+    for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row) {
+      for (int col = 1; col <= kColumns; ++col) p.printerWrite(std::string(1, static_cast<char>(m.con.charAt(row, col))));
       p.printerWriteLine();
       if (stopRequested()) return false;
     }
@@ -267,26 +252,8 @@ void saveAsText(Module& m) {
     }
     blankWorkRows(m);
   }
-  f.writeFileLine(kHeading);
-  f.writeFileLine("");
-  f.writeFileLine("");
-  for (int row = 1; row <= 22; ++row) f.writeFileLine(screenRow(m, row, 79));
-  f.writeFileLine("");
-  f.writeFileLine("");
-  f.writeFileLine(kSavedMayRun);
-  f.writeFileLine("");
-  f.writeFileLine(kSavedForward);
-  f.writeFileLine("");
-  const int directions = m.settings.directionChoice;
-  if (directions == 2 || directions == 3) {
-    f.writeFileLine(kSavedBackward);
-    f.writeFileLine("");
-  }
-  if (directions == 3) f.writeFileLine(kSavedDiagonal);
-  if (m.run.scrambledListShown == 4) {
-    f.writeFileLine("");
-    f.writeFileLine(kSavedScrambled);
-  }
+  for (const std::string& line : savedpuzzle::lines(m.con, m.settings.directionChoice, m.run.scrambledListShown == 4))
+    f.writeFileLine(line);
   f.closeAll();
 }
 

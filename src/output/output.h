@@ -1,6 +1,6 @@
 // Printing the puzzle screen and saving it as a text file.
 #pragma once
-#include "startup/module.h"
+#include "core/module.h"
 
 namespace vonk {
 

@@ -3,8 +3,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/screenkit.h"
+#include "core/status.h"
 #include "lists/lists.h"
-#include "startup/status.h"
 
 namespace vonk {
 
@@ -24,13 +25,7 @@ void frame(Module& m, int headingColumn, std::string_view heading) {
 // Text and key pieces alternate, text first. Keys stand on black.
 void line(Module& m, int row, std::initializer_list<std::string_view> pieces) {
   m.con.moveCursor(row, 1);
-  bool isKey = false;
-  for (std::string_view piece : pieces) {
-    if (isKey) m.con.setColor(m.colors.dialogKey, 0);
-    else m.con.setColor(m.colors.dialogText);
-    m.con.writeText(piece);
-    isKey = !isKey;
-  }
+  writePrompt(m, {m.colors.dialogText, m.colors.dialogKey, kKeep, 0}, pieces);
 }
 
 void askPath(Module& m) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "startup/module.h"
+#include "core/module.h"
 
 namespace vonk {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "startup/handover.h"
+#include "core/handover.h"
 #include "support/harness.h"
 
 namespace {
@@ -219,6 +219,44 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
+
+// The screen as it looks, from capture-pane -peN: each cell's glyph and
+// background, and the foreground of a glyph (a space shows none), one row
+// per line. SGR 0, 30..49, 90..107 and 7 are followed. tmux leaves out the
+// erased cells at the end of a row whatever their background, so blanks
+// at a row's end are left out too.
+std::string looks(const Tmux& t) {
+  const std::string text = t.tmux("capture-pane -t e2e -p -e -N");
+  std::string out;
+  std::string fg = "39", bg = "49", reverse;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+      std::size_t end = text.find('m', i);
+      if (end == std::string::npos) break;
+      std::stringstream ss(text.substr(i + 2, end - i - 2));
+      for (std::string p; std::getline(ss, p, ';');) {
+        const int v = p.empty() ? 0 : std::atoi(p.c_str());
+        if (v == 0) fg = "39", bg = "49", reverse.clear();
+        else if (v == 7) reverse = "r";
+        else if ((v >= 30 && v <= 39) || (v >= 90 && v <= 97)) fg = p;
+        else if ((v >= 40 && v <= 49) || (v >= 100 && v <= 107)) bg = p;
+      }
+      i = end + 1;
+    } else if (text[i] == '\n') {
+      while (out.size() >= 3 && out.back() == ']' && out.find("[ /", out.rfind('[')) == out.rfind('['))
+        out.erase(out.rfind('['));
+      out += '\n';
+      ++i;
+    } else {
+      std::size_t len = 1;
+      while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
+      const std::string glyph = text.substr(i, len);
+      out += "[" + glyph + (glyph == " " ? "" : "/" + fg) + "/" + bg + reverse + "]";
+      i += len;
+    }
+  }
+  return out;
+}
 
 // The names in the data folder other than the test's own records.
 std::vector<std::string> dataFiles(const Tmux& t) {
@@ -427,11 +465,16 @@ TEST(EndToEnd, FirstLaunchOnOtherTerminalsAndSettings) {
     const char* settings;
     bool ascii;
     bool eightColours;
+    bool noColour = false;
   };
+  // tmux erases in the current background whatever its terminfo says:
+  // xterm-256color says so (bce), screen does not, VONK_BCE=on overrules.
   const Run runs[] = {
       {"TERM=xterm-256color", false, false}, {"TERM=screen", false, false}, {"LANG=C LC_ALL=C", false, false},
-      {"VONK_CHARSET=ascii", true, false},   {"VONK_COLORS=8", false, true},
+      {"VONK_CHARSET=ascii", true, false},   {"VONK_COLORS=8", false, true}, {"TERM=screen VONK_BCE=on", false, false},
+      {"NO_COLOR=1", false, false, true},
   };
+  std::vector<std::string> statusScreens;
   std::vector<std::unique_ptr<Tmux>> panes;
   for (const Run& r : runs) {
     panes.push_back(std::make_unique<Tmux>());
@@ -461,9 +504,15 @@ TEST(EndToEnd, FirstLaunchOnOtherTerminalsAndSettings) {
       EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; }), 0)
           << text;
     }
+    statusScreens.push_back(looks(t));
     // The title shows bright red: SGR 91, or bold red on eight colours.
     const bool bright = std::regex_search(colours, std::regex("\x1b\\[(9|10)[0-7]m"));
-    EXPECT_EQ(bright, !r.eightColours) << colours;
+    EXPECT_EQ(bright, !r.eightColours && !r.noColour) << colours;
+    if (r.noColour) {
+      // The terminal's own colours; the legend, black on green, in reverse.
+      EXPECT_FALSE(std::regex_search(colours, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-9]m"))) << colours;
+      EXPECT_NE(colours.find("\x1b[7m"), std::string::npos) << colours;
+    }
     if (r.eightColours) {
       EXPECT_NE(colours.find("\x1b[1m\x1b[31mVONK STATUS SCREEN"), std::string::npos) << colours;
     }
@@ -473,6 +522,9 @@ TEST(EndToEnd, FirstLaunchOnOtherTerminalsAndSettings) {
     EXPECT_TRUE(t.waitForText("exit=0")) << t.dump();
     EXPECT_TRUE(terminalRestored(t)) << t.dump();
   }
+  // Erased or drawn as spaces, the status screen looks the same.
+  EXPECT_EQ(statusScreens[0], statusScreens[1]);
+  EXPECT_EQ(statusScreens[5], statusScreens[1]);
 }
 
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gridsfixture.h"
+#include "output/output.h"
 
 namespace vonk {
 namespace {
@@ -84,6 +85,39 @@ TEST_F(GridFile, SavedPuzzleGivesOpenCellsWhereTheScreenShowedCharacters) {
   EXPECT_EQ(t.cell(25, 49).fg, 15 + 16) << "the busy message blinks";
   EXPECT_EQ(t.cell(25, 49).bg, 12);
   EXPECT_EQ(t.text(22), std::string(80, ' ')) << "the prompt is gone";
+}
+
+// The text export writes the format the grid-file reader reads: a puzzle
+// screen saved with A and loaded back as a shaped grid has its open cells
+// exactly where the screen showed a character in the grid area, and the
+// saved rows are the screen's rows.
+TEST_F(GridFile, ASavedPuzzleLoadsBackAsTheShapeOnTheScreen) {
+  const auto rows = puzzleScreen();
+  for (int r = 1; r <= 22; ++r) {
+    m.con.moveCursor(r, 1);
+    m.con.writeText(rows[r - 1]);
+  }
+  t.keys().type("ROUND.PUZ");
+  press(key::kEnter);
+  run([&] { saveAsText(m); });
+  ASSERT_TRUE(t.dir.exists("ROUND.PUZ"));
+  const std::string saved = t.dir.read("ROUND.PUZ");
+  for (int r = 1; r <= 22; ++r)
+    EXPECT_NE(saved.find("\r\n" + rows[r - 1] + "\r\n"), std::string::npos) << "screen row " << r;
+
+  m.run.gridFileState = 1;  // load the named file, as hiding again does
+  m.gridFiles.gridFileName = "C:ROUND.PUZ";
+  returned = false;
+  run([&] { loadGridFile(m); });
+  EXPECT_TRUE(returned);
+  int open = 0;
+  for (int r = 1; r <= 22; ++r)
+    for (int c = 1; c <= 46; ++c) {
+      const bool shown = rows[r - 1][c + 32] != ' ';
+      open += shown;
+      EXPECT_EQ(m.grid.letter(r, c), shown ? kOpenCell : kBlockedCell) << r << "," << c;
+    }
+  EXPECT_GT(open, 300);
 }
 
 TEST_F(GridFile, OnlyPositions34To79OfLines4To25Count) {

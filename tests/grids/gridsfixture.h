@@ -8,20 +8,17 @@
 #include <vector>
 
 #include "grids/grids.h"
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 #include "support/harness.h"
 
 namespace vonk::test {
 
-struct GridsWorld {
+struct GridsWorld : Context {
   GridsWorld() { startModule(m); }
 
   // A list file of 30 slots holding these words first, chosen for the run.
   void chooseList(const std::string& name, const std::vector<std::string>& words) {
-    std::string file;
-    for (int i = 0; i < 30; ++i)
-      file += "\"" + (i < static_cast<int>(words.size()) ? words[i] : std::string()) + "\"\r\n";
-    t.dir.write(name + ".WHL", file);
+    t.dir.write(name + ".WHL", listFile(words));
     m.dir.listNames[1] = name;
     m.run.chosenListIndex = 1;
     m.run.listFileName = "C:" + name + ".WHL";
@@ -50,9 +47,6 @@ struct GridsWorld {
 
   char at(int row, int column) const { return static_cast<char>(t.cell(row, column).ch); }
 
-  Machine t;
-  Platform platform = t.m.platform(encodeHandover(launcherBlock(1)));
-  Module m{platform};
   bool returned = false;
 };
 

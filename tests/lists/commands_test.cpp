@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 #include "support/harness.h"
 
 namespace vonk {

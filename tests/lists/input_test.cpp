@@ -7,7 +7,7 @@
 
 #include "lists/order.h"
 #include "lists_fixture.h"
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 
 namespace vonk {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "lists/lists.h"
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 #include "support/harness.h"
 
 namespace vonk::test {
 
-struct ListsFixture : ::testing::Test {
+struct ListsFixture : ::testing::Test, Context {
   ListsFixture() { startModule(m); }
 
   // Runs one operation; true when it ran to its end.
@@ -33,9 +33,6 @@ struct ListsFixture : ::testing::Test {
     return s;
   }
 
-  Machine t;
-  Platform platform = t.m.platform(encodeHandover(launcherBlock(1)));
-  Module m{platform};
 };
 
 }  // namespace vonk::test

@@ -16,7 +16,7 @@
 
 #include "console/errors.h"
 #include "launcher/launcher.h"
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 #include "support/harness.h"
 #include "support/tinydisk.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 #include "support/harness.h"
 
 namespace vonk {

@@ -1,26 +1,34 @@
 #!/bin/bash
 # The Debian package as a user gets it: CPack makes it from the build
-# folder, dpkg-deb unpacks it into a temporary root (nothing is installed on
-# the system), and the installed launcher runs in a real terminal (tmux on a
-# private socket, 80 x 25) up to the installed puzzle maker and out again.
+# folder, lintian judges it, dpkg-deb unpacks it into a temporary root
+# (nothing is installed on the system), and the installed launcher runs in a
+# real terminal (tmux on a private socket, 80 x 25) up to the installed
+# puzzle maker and out again.
 #
-#   package_test.sh CPACK CPACK_CONFIG SAMPLES_FOLDER VERSION
+#   package_test.sh CPACK CPACK_CONFIG SOURCE_FOLDER VERSION HARDENED [EXTRA_DEPENDS]
 #
 # Checks the files the package holds (and that it holds no others), its
-# control fields, the command-line answers of the installed launcher, and
-# that the launcher finds the puzzle maker in libexec/vonk beside its bin
-# folder. Exits 77 (skipped) when cpack, dpkg-deb or tmux is missing. Every
-# wait has a deadline; the terminal session and the temporary files are
-# removed however the test ends.
+# control fields, its copyright file and changelog, that lintian finds no
+# error and no warning (and, for a hardened build, no missing hardening),
+# that man shows the manual page without a warning, the command-line
+# answers of the installed launcher, and that the launcher finds the puzzle
+# maker in libexec/vonk beside its bin folder. Exits 77 (skipped) when
+# cpack, dpkg-deb or tmux is missing; a missing lintian or man is a failure,
+# since the tests' install step installs both. Every wait has a deadline;
+# the terminal session and the temporary files are removed however the test
+# ends.
 set -u
 export LC_ALL=C.UTF-8
 
 SKIP=77
-usage="usage: package_test.sh CPACK CPACK_CONFIG SAMPLES_FOLDER VERSION"
+usage="usage: package_test.sh CPACK CPACK_CONFIG SOURCE_FOLDER VERSION HARDENED [EXTRA_DEPENDS]"
 CPACK=${1:?$usage}
 CONFIG=${2:?$usage}
-SAMPLES=${3:?$usage}
+SOURCE=${3:?$usage}
 VERSION=${4:?$usage}
+HARDENED=${5:?$usage}
+EXTRA_DEPENDS=${6:-}
+SAMPLES=$SOURCE/samples
 
 skip() { echo "SKIPPED: $*"; exit $SKIP; }
 [ -x "$CPACK" ] || command -v "$CPACK" >/dev/null 2>&1 || skip "cpack is not installed"
@@ -28,6 +36,9 @@ for tool in dpkg-deb tmux; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 [ -r "$CONFIG" ] || { echo "FAIL: no CPack configuration at $CONFIG"; exit 1; }
+for tool in lintian man; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (scripts/install-deps.sh test)"; exit 1; }
+done
 
 WORK=$(mktemp -d /tmp/vonk-package-XXXXXX)
 ROOT=$WORK/root
@@ -90,14 +101,32 @@ fi
 depends=$(field Depends)
 # The package names of the Depends field, without versions.
 depend_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for lib in libc6 libstdc++6; do
-  grep -qxF "$lib" <<<"$depend_names" || fail "Depends '$depends' lacks $lib"
+# The libraries come from the binaries, the rest from VONK_EXTRA_DEPENDS.
+extra_names=$(tr ',' '\n' <<<"$EXTRA_DEPENDS" | sed 's/^ *//; s/[ (].*//' | grep -v '^$')
+for name in libc6 libstdc++6 $extra_names; do
+  grep -qxF "$name" <<<"$depend_names" || fail "Depends '$depends' lacks $name"
 done
-[ -n "$(field Maintainer)" ] || fail "no Maintainer field"
+[ "$(field Section)" = education ] || fail "section '$(field Section)', not education"
+maintainer=$(field Maintainer)
+[[ $maintainer == "The VONK developers <"*@*">" ]] || fail "maintainer '$maintainer' does not name the project"
 [ -n "$(field Description)" ] || fail "no Description field"
 
+# lintian as Debian's archive would run it, every tag shown; an error or a
+# warning fails, and so does missing hardening in a hardened build.
+lintian --display-info --pedantic --show-overrides --fail-on error,warning "$DEB" >"$WORK/lintian" 2>"$WORK/lintian.err"
+status=$?
+grep -v "running with root privileges" "$WORK/lintian.err" >>"$WORK/lintian"
+[ $status -eq 0 ] || fail "lintian found errors or warnings:
+$(cat "$WORK/lintian")"
+if [ "$HARDENED" = ON ]; then
+  ! grep -q "hardening-" "$WORK/lintian" || fail "the binaries lack hardening:
+$(grep "hardening-" "$WORK/lintian")"
+fi
+[ -s "$WORK/lintian" ] && sed 's/^/lintian: /' "$WORK/lintian"
+
 # Exactly these files, no test programs, libraries or build leftovers.
-expected=(usr/bin/vonk usr/libexec/vonk/module usr/share/man/man1/vonk.1.gz)
+expected=(usr/bin/vonk usr/libexec/vonk/module usr/share/man/man1/vonk.1.gz
+  usr/share/doc/vonk/copyright usr/share/doc/vonk/changelog.gz usr/share/lintian/overrides/vonk)
 for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
 actual=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -109,6 +138,19 @@ $(diff <(echo "$wanted") <(echo "$actual"))"
 [ -x "$ROOT/usr/libexec/vonk/module" ] || fail "usr/libexec/vonk/module is not executable"
 [ ! -e "$ROOT/usr/bin/module" ] || fail "a bare module on PATH"
 gzip -dc "$ROOT/usr/share/man/man1/vonk.1.gz" | head -c 4096 | grep -q '^\.TH' || fail "vonk.1.gz is not a man page"
+# man formats it with no warning, as lintian runs it (a man page error
+# would be a lintian warning too; this names the line).
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$ROOT/usr/share/man/man1/vonk.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns about vonk.1:
+$warnings"
+# The copyright file and the changelog are the project's, and the
+# changelog's newest entry is this version, signed by the maintainer.
+cmp -s "$SOURCE/packaging/copyright" "$ROOT/usr/share/doc/vonk/copyright" || fail "the copyright file differs from packaging/copyright"
+head -1 "$ROOT/usr/share/doc/vonk/copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "the copyright file is not machine-readable"
+changelog=$(gzip -dc "$ROOT/usr/share/doc/vonk/changelog.gz")
+[[ $(head -1 <<<"$changelog") == "vonk ($VERSION) "* ]] || fail "the changelog's newest entry is not $VERSION: $(head -1 <<<"$changelog")"
+grep -m1 '^ -- ' <<<"$changelog" | grep -qF -- " -- $maintainer  " || fail "the changelog is not signed by $maintainer"
 ls "$ROOT"/usr/share/vonk/samples/*.WHL >/dev/null 2>&1 || fail "no sample word lists"
 [ -f "$ROOT/usr/share/vonk/samples/DIRECTRI.TXT" ] || fail "no sample list directory"
 for f in "$SAMPLES"/*; do

@@ -1,28 +1,15 @@
 // The settings dialogue (F2) through the real main menu.
 #include <gtest/gtest.h>
 
-#include "startup/startup.h"
+#include "flows/mainmenu.h"
 #include "support/harness.h"
 
 namespace vonk::test {
 namespace {
 
-struct Settings {
-  Machine t;
-  Platform p = t.m.platform(encodeHandover(block()));
-  Module m{p};
+struct Settings : Context {
   Settings() { startModule(m); }
 
-  static HandoverBlock block() {
-    HandoverBlock b;
-    b.started = 1;
-    b.monitorType = 1;
-    b.printerType = 1;
-    b.blankLine = std::string(80, ' ');
-    b.screenBackground = 1;
-    b.screenForeground = 7;
-    return b;
-  }
   // F2, then the typed path (Enter ends it) and one key for each later question.
   void answer(const std::string& path, const std::string& keys) {
     t.keys().press(key::kF2);

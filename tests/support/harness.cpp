@@ -41,21 +41,7 @@ HandoverBlock launcherBlock(int monitorType, int printerType) {
   b.monitorType = monitorType;
   b.printerType = printerType;
   b.blankLine = std::string(80, ' ');
-  if (monitorType == 1) {
-    b.screenBackground = 1;
-    b.screenForeground = 7;
-    b.creditColor = 12;
-    b.switchBackground = 10;
-    b.bannerColor = 14;
-    b.letterGridColor = 9;
-  } else {
-    b.screenBackground = 7;
-    b.screenForeground = 0;
-    b.creditColor = 7;
-    b.switchBackground = 15;
-    b.bannerColor = 15;
-    b.letterGridColor = 7;
-  }
+  setMonitorColors(b);
   return b;
 }
 

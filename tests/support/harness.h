@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "console/headless.h"
-#include "startup/handover.h"
+#include "core/handover.h"
+#include "core/module.h"
 
 namespace vonk::test {
 
@@ -62,6 +63,17 @@ struct Machine {
   const Cell& cell(int row, int column) const;
   // Every cell of columns from..to on a row has these colours.
   ::testing::AssertionResult colorsAre(int row, int from, int to, int fg, int bg) const;
+};
+
+// The puzzle maker's context on a machine of the tests, handed this block
+// (by default the launcher's after a first start in colour). Not started:
+// a test calls startModule, or sets the records it needs.
+struct Context {
+  explicit Context(HandoverBlock handed = launcherBlock(1)) : block(std::move(handed)) {}
+  Machine t;
+  HandoverBlock block;
+  Platform platform = t.m.platform(encodeHandover(block));
+  Module m{platform};
 };
 
 }  // namespace vonk::test

@@ -1,9 +1,17 @@
 // A small terminal for the renderer's tests: it understands only what the
-// renderer may send (CUP, CHA, CUF, SGR colours and blink, ED 2, DECTCEM,
-// DECSCUSR, BEL, UTF-8 text) and records everything else as an error, as
-// well as any cell written in the terminal's default colours. As a terminal
-// of eight colours it knows bold (SGR 1 / 22, shown bright) and refuses the
-// bright colours 90..107; as a terminal of 16 colours it refuses bold.
+// renderer may send (CUP, CHA, CUF, SGR colours and blink, ED 2, EL, ECH,
+// DECTCEM, DECSCUSR, BEL, UTF-8 text) and records everything else as an
+// error, as well as any cell written in the terminal's default colours. As
+// a terminal of eight colours it knows bold (SGR 1 / 22, shown bright) and
+// refuses the bright colours 90..107; as a terminal of 16 colours it
+// refuses bold.
+//
+// Erasing (ED, EL, ECH) leaves blanks without blink: in the current
+// background on a terminal that erases in it (bce), else in the default
+// background, which no page holds. Without colour (NO_COLOR) it refuses
+// every colour code and keeps a cell as plain, 7 on 0, or in reverse video
+// (SGR 7 / 27), 0 on 7; there erasing leaves plain blanks, and erasing in
+// reverse video leaves cells no page holds, as terminals differ there.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -42,8 +50,8 @@ class AnsiScreen {
   Cell cell(int r, int c) const { return cells_[r - 1][c - 1]; }
 
   // The screen looks like the page to a user: the same glyph and background
-  // in every cell, and the same foreground and blink wherever there is a
-  // glyph. Codes 0, 32 and 255 are all the same blank, which shows neither.
+  // and blink in every cell, and the same foreground wherever there is a
+  // glyph. Codes 0, 32 and 255 are all the same blank, which shows none.
   bool shows(const Page& page, std::string* diff = nullptr) const {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kColumns; ++c) {
@@ -60,7 +68,7 @@ class AnsiScreen {
 
   static bool blank(std::uint8_t code) { return code == 0 || code == 32 || code == 255; }
   static bool looksLike(const Cell& shown, const Cell& want) {
-    if (blank(shown.ch) && blank(want.ch)) return shown.bg == want.bg;
+    if (blank(shown.ch) && blank(want.ch)) return shown.bg == want.bg && (shown.fg & 16) == (want.fg & 16);
     return shown == want;
   }
 
@@ -69,6 +77,8 @@ class AnsiScreen {
   int cursorStyle = -1;  // DECSCUSR parameter last set
   int bells = 0;
   bool eightColours = false;
+  bool erasesInBackground = false;
+  bool noColour = false;
   std::vector<std::string> errors;
 
  private:
@@ -79,7 +89,18 @@ class AnsiScreen {
 
   void clear() {
     for (auto& r : cells_)
-      for (auto& c : r) c = Cell{kUnset, kUnset, kUnset};
+      for (auto& c : r) c = erased();
+  }
+
+  // What an erased cell shows.
+  Cell erased() const {
+    if (noColour) return reverse_ ? Cell{32, kUnset, kUnset} : Cell{32, 7, 0};
+    if (!erasesInBackground || bg_ < 0) return Cell{kUnset, kUnset, kUnset};
+    return Cell{32, static_cast<std::uint8_t>(fg_ < 0 ? 7 : fg_ & 15), static_cast<std::uint8_t>(bg_)};
+  }
+
+  void erase(int from, int count) {
+    for (int c = from; c < from + count && c <= kColumns; ++c) cells_[row - 1][c - 1] = erased();
   }
 
   std::size_t text(std::string_view s, std::size_t i) {
@@ -93,11 +114,16 @@ class AnsiScreen {
     for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
     int code = cp == U' ' ? 32 : cp437FromCodePoint(cp);
     if (code < 0) error("glyph outside code page 437");
-    if (fg_ < 0 || bg_ < 0) error("a cell in the default colours");
-    const int fg = fg_ + (bold_ && fg_ < 8 ? 8 : 0);
-    cells_[row - 1][column - 1] = Cell{static_cast<std::uint8_t>(code < 0 ? 0 : code),
-                                       static_cast<std::uint8_t>(fg_ < 0 ? kUnset : fg + (blink_ ? 16 : 0)),
-                                       static_cast<std::uint8_t>(bg_ < 0 ? kUnset : bg_)};
+    const auto ch = static_cast<std::uint8_t>(code < 0 ? 0 : code);
+    if (noColour) {
+      cells_[row - 1][column - 1] = Cell{ch, static_cast<std::uint8_t>((reverse_ ? 0 : 7) + (blink_ ? 16 : 0)),
+                                         static_cast<std::uint8_t>(reverse_ ? 7 : 0)};
+    } else {
+      if (fg_ < 0 || bg_ < 0) error("a cell in the default colours");
+      const int fg = fg_ + (bold_ && fg_ < 8 ? 8 : 0);
+      cells_[row - 1][column - 1] = Cell{ch, static_cast<std::uint8_t>(fg_ < 0 ? kUnset : fg + (blink_ ? 16 : 0)),
+                                         static_cast<std::uint8_t>(bg_ < 0 ? kUnset : bg_)};
+    }
     if (column < kColumns) ++column;  // autowrap off: the cursor stays in column 80
     return i + static_cast<std::size_t>(len);
   }
@@ -170,10 +196,21 @@ class AnsiScreen {
         if (at(0, 0) == 2) clear();
         else error("ED other than 2");
         return;
+      case 'K':  // EL: to the end of the row
+        if (at(0, 0) == 0) erase(column, kColumns);
+        else error("EL other than 0");
+        return;
+      case 'X':  // ECH: n cells from the cursor, which stays
+        erase(column, at(0, 1));
+        return;
       case 'm':
         if (n.empty()) n.push_back(0);
         for (int p : n) {
-          if (p == 0) { fg_ = bg_ = -1; blink_ = bold_ = false; }
+          if (p == 0) { fg_ = bg_ = -1; blink_ = bold_ = reverse_ = false; }
+          else if (noColour && p != 5 && p != 25 && p != 7 && p != 27) error("SGR " + std::to_string(p) + " without colour");
+          else if (!noColour && (p == 7 || p == 27)) error("reverse video in colour");
+          else if (p == 7) reverse_ = true;
+          else if (p == 27) reverse_ = false;
           else if ((p == 1 || p == 22) && !eightColours) error("bold on a terminal of 16 colours");
           else if (p >= 90 && eightColours) error("SGR " + std::to_string(p) + " on a terminal of 8 colours");
           else if (p == 1) bold_ = true;
@@ -198,6 +235,7 @@ class AnsiScreen {
   int fg_ = -1, bg_ = -1;
   bool blink_ = false;
   bool bold_ = false;
+  bool reverse_ = false;
 };
 
 }  // namespace vonk::test

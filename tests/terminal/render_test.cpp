@@ -62,30 +62,54 @@ TEST(Renderer, AllColourPairsAndTheBottomRightCell) {
 }
 
 // What a terminal with these options shows for a page: ASCII stand-ins,
-// and with eight colours the base colour of a bright background (a bright
-// foreground shows as bold, which the test terminal counts as bright).
+// with eight colours the base colour of a bright background (a bright
+// foreground shows as bold, which the test terminal counts as bright), and
+// without colour plain or reverse video.
 Page shownAs(const Page& page, const DisplayOptions& options) {
   Page p = page;
   for (auto& row : p)
     for (Cell& c : row) {
       if (options.ascii) c.ch = static_cast<std::uint8_t>(asciiStandIn(c.ch));
       if (options.eightColours) c.bg &= 7;
+      if (options.noColour) {
+        const bool reverse = showsReversed(c.fg, c.bg);
+        c = Cell{c.ch, static_cast<std::uint8_t>((reverse ? 0 : 7) | (c.fg & 16)), static_cast<std::uint8_t>(reverse ? 7 : 0)};
+      }
     }
   return p;
 }
 
+// A test terminal that is what the options say of it.
+AnsiScreen terminalFor(const DisplayOptions& options) {
+  AnsiScreen term;
+  term.eightColours = options.eightColours;
+  term.erasesInBackground = options.backgroundErase;
+  term.noColour = options.noColour;
+  return term;
+}
+
+std::string describe(const DisplayOptions& o) {
+  return std::string(o.ascii ? "ascii" : "utf-8") +
+         (o.noColour ? ", no colour" : o.eightColours ? ", 8 colours" : ", 16 colours") +
+         (o.backgroundErase ? ", bce" : "") + (o.eraseCharacters ? ", ech" : "");
+}
+
 TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
+  // {ascii, eight colours, no colour, bce, ech}
   for (DisplayOptions options : {DisplayOptions{false, false}, DisplayOptions{true, false},
-                                 DisplayOptions{false, true}, DisplayOptions{true, true}}) {
-    SCOPED_TRACE(std::string(options.ascii ? "ascii" : "utf-8") + (options.eightColours ? ", 8 colours" : ", 16 colours"));
+                                 DisplayOptions{false, true}, DisplayOptions{true, true},
+                                 DisplayOptions{false, false, false, true, true},
+                                 DisplayOptions{false, true, false, true, false},
+                                 DisplayOptions{false, false, true, false, false},
+                                 DisplayOptions{true, false, true, false, true}}) {
+    SCOPED_TRACE(describe(options));
     std::mt19937 gen(77);
     auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
     Page page = filled(Cell{' ', 7, 1});
     CursorLook cursor;
     Renderer renderer;
     renderer.setOptions(options);
-    AnsiScreen term;
-    term.eightColours = options.eightColours;
+    AnsiScreen term = terminalFor(options);
     std::string all;
     for (int frame = 0; frame < 300; ++frame) {
       // A few runs of text in one colour, as the programs write them, with
@@ -95,6 +119,15 @@ TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
         static constexpr std::uint8_t kBlanks[] = {0, 32, 255};
         return pick(2) == 0 ? kBlanks[pick(3)] : static_cast<std::uint8_t>(pick(256));
       };
+      // Now and then a row cleared from some column on, or a long stretch
+      // of blanks in one colour, as the screens clear their windows.
+      if (pick(3) == 0) {
+        const int r = pick(kRows), c = pick(kColumns);
+        const int end = pick(2) == 0 ? kColumns : std::min(kColumns, c + 5 + pick(20));
+        const Cell blank{pick(2) == 0 ? std::uint8_t{32} : std::uint8_t{0}, static_cast<std::uint8_t>(pick(32)),
+                         static_cast<std::uint8_t>(pick(3))};
+        for (int k = c; k < end; ++k) page[r][k] = blank;
+      }
       for (int runs = pick(5); runs > 0; --runs) {
         int r = pick(kRows), c = pick(kColumns), len = 1 + pick(30);
         const bool recolour = pick(4) == 0;
@@ -130,8 +163,7 @@ TEST(Renderer, RandomFramesEndEqualToOneFullRedraw) {
     }
     Renderer fresh;
     fresh.setOptions(options);
-    AnsiScreen whole;
-    whole.eightColours = options.eightColours;
+    AnsiScreen whole = terminalFor(options);
     std::string out;
     fresh.render(page, cursor, 0, out);
     whole.apply(out);
@@ -323,6 +355,152 @@ TEST(Renderer, CgaColoursBecomeAnsiWithRedAndBlueSwapped) {
   page[0][1] = Cell{'y', 7, 1};
   renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
   EXPECT_NE(out.find("\x1b[93;41mx\x1b[37;44my"), std::string::npos) << out;
+}
+
+TEST(Renderer, ErasesRunsOfBlanksWhereThatIsShorter) {
+  // A screen of text in white on blue; one frame blanks part of row 5 in
+  // another background. EL takes a run to the row's end, ECH a run inside
+  // it, when shorter than the spaces (and the move on that ECH needs).
+  Page text = filled(Cell{'t', 7, 1});
+  const DisplayOptions bce{false, false, false, true, true};
+  const DisplayOptions bceWithoutEch{false, false, false, true, false};
+  const DisplayOptions plain{};
+  struct Case {
+    const char* what;
+    DisplayOptions options;
+    int from, to;  // columns blanked, 1-based, inclusive
+    const char* erase;  // the erase sent, or null for spaces
+  };
+  const Case cases[] = {
+      {"to the row's end", bce, 30, 80, "\x1b[K"},
+      {"the last four", bce, 77, 80, "\x1b[K"},
+      {"the last three cost what EL does", bce, 78, 80, nullptr},
+      {"inside the row", bce, 20, 59, "\x1b[40X"},
+      {"ten inside the row", bce, 20, 29, "\x1b[10X"},
+      {"four inside cost what ECH does", bce, 20, 23, nullptr},
+      {"inside the row, no ECH", bceWithoutEch, 20, 59, nullptr},
+      {"to the end, no ECH", bceWithoutEch, 30, 80, "\x1b[K"},
+      {"no bce", plain, 30, 80, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Renderer renderer;
+    renderer.setOptions(k.options);
+    AnsiScreen term = terminalFor(k.options);
+    std::string out;
+    const CursorLook cursor{1, 1, false, false};
+    renderer.render(text, cursor, 0, out);
+    term.apply(out);
+    Page page = text;
+    for (int c = k.from; c <= k.to; ++c) page[4][c - 1] = Cell{' ', 7, 2};
+    out.clear();
+    renderer.render(page, cursor, 0, out);
+    term.apply(out);
+    expectShows(term, page);
+    const std::size_t blanks = static_cast<std::size_t>(k.to - k.from + 1);
+    if (k.erase) {
+      EXPECT_NE(out.find(k.erase), std::string::npos) << out;
+      EXPECT_LT(out.size(), 8 + 6 + blanks) << out;  // a CUP, the SGR and the spaces
+    } else {
+      EXPECT_NE(out.find(std::string(blanks, ' ')), std::string::npos) << out;
+    }
+  }
+
+  // Erasing leaves no blink: a blinking run is drawn, and a run of blanks
+  // that blink keeps them.
+  Renderer renderer;
+  renderer.setOptions(bce);
+  AnsiScreen term = terminalFor(bce);
+  std::string out;
+  renderer.render(text, CursorLook{1, 1, false, false}, 0, out);
+  term.apply(out);
+  Page page = text;
+  for (int c = 0; c < kColumns; ++c) page[7][c] = Cell{' ', 16 + 7, 4};
+  out.clear();
+  renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
+  term.apply(out);
+  expectShows(term, page);
+  EXPECT_EQ(out.find("\x1b[K"), std::string::npos) << out;
+}
+
+TEST(Renderer, WholeFrameClearsInTheCommonestBackground) {
+  // A blue screen with a title and a box of another colour: the whole
+  // frame clears in blue and draws only the rest.
+  Page page = filled(Cell{' ', 7, 1});
+  const std::string title = "VONK STATUS SCREEN";
+  for (std::size_t k = 0; k < title.size(); ++k) page[0][30 + k] = Cell{static_cast<std::uint8_t>(title[k]), 12, 1};
+  for (int r = 10; r < 14; ++r)
+    for (int c = 20; c < 60; ++c) page[r][c] = Cell{' ', 0, 2};
+  for (const DisplayOptions& options : {DisplayOptions{false, false, false, true, true}, DisplayOptions{}}) {
+    SCOPED_TRACE(describe(options));
+    Renderer renderer;
+    renderer.setOptions(options);
+    AnsiScreen term = terminalFor(options);
+    std::string out;
+    renderer.render(page, CursorLook{1, 1, false, false}, 0, out);
+    term.apply(out);
+    expectShows(term, page);
+    if (options.backgroundErase) {
+      EXPECT_EQ(out.rfind("\x1b[0;91;44m\x1b[2J", 0), 0u) << out;
+      EXPECT_LT(out.size(), 150u) << out;
+    } else {
+      EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u) << out;
+      EXPECT_GT(out.size(), std::size_t{kRows * kColumns});
+    }
+  }
+}
+
+TEST(Renderer, WithoutColourDarkOnLightShowsInReverseVideo) {
+  struct Pair {
+    int fg, bg;
+    bool reverse;
+  };
+  const Pair pairs[] = {
+      {7, 1, false},   // white on blue, the main screens
+      {15, 4, false},  // bright white on red
+      {14, 4, false},  // yellow on red
+      {0, 2, true},    // black on green, the legend
+      {0, 7, true},    // black on light grey, monochrome's highlight
+      {1, 7, true},    // blue on light grey
+      {7, 0, false},   // plain
+      {0, 0, false},   // the same colour both: no reverse
+      {7, 7, false},
+      {16 + 0, 7, true},  // blink does not count
+      {12, 9, false},  // light red on light blue
+      {9, 12, true},   // light blue on light red
+  };
+  for (const Pair& p : pairs) EXPECT_EQ(showsReversed(p.fg, p.bg), p.reverse) << p.fg << " on " << p.bg;
+
+  // A blue screen with a highlight bar of black on light grey across
+  // blanks and text, a blinking star, and the cursor as it was.
+  const DisplayOptions options{false, false, true};
+  Page page = filled(Cell{' ', 7, 1});
+  for (int c = 10; c < 50; ++c) page[3][c] = Cell{c % 3 == 0 ? std::uint8_t{' '} : std::uint8_t{'a'}, 0, 7};
+  page[6][6] = Cell{'*', 16 + 14, 1};
+  Renderer renderer;
+  renderer.setOptions(options);
+  AnsiScreen term = terminalFor(options);
+  std::string out;
+  const CursorLook cursor{4, 12, true, true};
+  renderer.render(page, cursor, 0, out);
+  term.apply(out);
+  expectShows(term, shownAs(page, options));
+  EXPECT_EQ(term.cell(4, 11).bg, 7) << "reverse video from the bar's first cell";
+  EXPECT_EQ(term.cell(4, 12).bg, 7) << "and across its blanks";
+  EXPECT_EQ(term.cell(7, 7).fg, 16 + 7) << "blink kept";
+  EXPECT_EQ(term.cursorStyle, 1);
+  EXPECT_EQ(term.row, 4);
+  EXPECT_EQ(term.column, 12);
+  EXPECT_LT(out.size(), 200u) << "plain blanks come from the clear: " << out;
+
+  // The bar moves down a row: reverse video off above, on below.
+  Page next = page;
+  next[4] = page[3];
+  next[3] = page[2];
+  out.clear();
+  renderer.render(next, cursor, 0, out);
+  term.apply(out);
+  expectShows(term, shownAs(next, options));
 }
 
 TEST(Cp437, RoundTripAndNoSharedGlyph) {

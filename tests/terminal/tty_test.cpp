@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "console/programpath.h"
 #include "console/realmachine.h"
 #include "console/realterminal.h"
+#include "console/termcaps.h"
 #include "console/tty.h"
 
 namespace vonk {
@@ -497,7 +499,7 @@ TEST(DisplayOptions, AutoIsUtf8UnlessTheLocaleNamesAnotherCharacterSet) {
     unsetenv("LC_ALL");
     unsetenv("LOCPATH");
   }
-  std::system(("rm -rf " + std::string(dir)).c_str());
+  EXPECT_EQ(std::system(("rm -rf " + std::string(dir)).c_str()), 0) << "the locale folder is removed";
   if (!have) GTEST_SKIP() << "localedef cannot make a Latin-1 locale here";
 }
 
@@ -513,9 +515,23 @@ TEST(RealMachine, ErrorLeavingTheProgramIsReportedAfterTheRestore) {
 }
 
 TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
-  for (const char* charset : {"", "ascii"}) {
-  SCOPED_TRACE(std::string("VONK_CHARSET=") + charset);
-  setenv("VONK_CHARSET", charset, 1);
+  // The normal screen is cleared and the rows above the cursor are written
+  // in their own colours, up to the last cell that is not a blank on black;
+  // the line ends in 7 on 0, and the terminal's own colours follow. Without
+  // colour, dark on light is reverse video.
+  struct Case {
+    const char* charset;
+    const char* noColor;
+    std::string row;
+  } cases[] = {
+      {"", "", "\x1b[30;47mThank you \xE2\x95\x94\xE2\x95\x90 \x1b[37;40m"},
+      {"ascii", "", "\x1b[30;47mThank you +- \x1b[37;40m"},
+      {"", "1", "\x1b[7mThank you \xE2\x95\x94\xE2\x95\x90 \x1b[27m"},
+  };
+  for (const Case& k : cases) {
+  SCOPED_TRACE(std::string("VONK_CHARSET=") + k.charset + " NO_COLOR=" + k.noColor);
+  setenv("VONK_CHARSET", k.charset, 1);
+  setenv("NO_COLOR", k.noColor, 1);
   PtyChild child([](int report) {
     setenv("VONK_HANDOVER", "block text", 1);
     static int reportFd;
@@ -534,14 +550,96 @@ TEST(RealMachine, ExitToSystemLeavesTheTextAboveTheCursor) {
   int st = child.status();
   ASSERT_TRUE(WIFEXITED(st)) << std::hex << st;
   EXPECT_EQ(WEXITSTATUS(st), 0);
-  // The normal screen is cleared and the rows above the cursor are written
-  // in their own colours, up to the last cell that is not a blank on black;
-  // the line ends in 7 on 0, and the terminal's own colours follow.
-  const std::string glyphs = *charset ? "+-" : "\xE2\x95\x94\xE2\x95\x90";
-  EXPECT_EQ(child.output(), "\x1b[0m\x1b[H\x1b[2J\x1b[0m\x1b[30;47mThank you " + glyphs + " \x1b[37;40m\r\n\x1b[0m");
+  EXPECT_EQ(child.output(), "\x1b[0m\x1b[H\x1b[2J\x1b[0m" + k.row + "\r\n\x1b[0m");
   EXPECT_TRUE(child.isRestored());
   }
   unsetenv("VONK_CHARSET");
+  unsetenv("NO_COLOR");
+}
+
+TEST(TerminalDescription, FromTerminfo) {
+  // Terminal types of Debian's ncurses-base.
+  struct Case {
+    const char* term;
+    const char* problem;  // a word of the refusal, or null
+    bool known, bce, ech;
+  };
+  const Case cases[] = {
+      {nullptr, "TERM is not set", false, false, false},
+      {"", "TERM is not set", false, false, false},
+      {"dumb", "dumb (TERM) cannot move the cursor", true, false, false},
+      {"xterm-256color", nullptr, true, true, true},
+      {"linux", nullptr, true, true, true},
+      {"screen", nullptr, true, false, false},
+      {"vt100", nullptr, true, false, false},
+      {"no-such-terminal-anywhere", nullptr, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term ? c.term : "unset");
+    const TerminalDescription d = describeTerminal(c.term);
+    if (c.problem) {
+      EXPECT_NE(d.problem.find(c.problem), std::string::npos) << d.problem;
+      EXPECT_EQ(d.problem.find('\n'), std::string::npos);
+    } else {
+      EXPECT_EQ(d.problem, "");
+    }
+    EXPECT_EQ(d.known, c.known);
+    EXPECT_EQ(d.backgroundErase, c.bce);
+    EXPECT_EQ(d.eraseCharacters, c.ech);
+  }
+
+  // VONK_BCE overrules terminfo either way; anything else leaves it.
+  const std::pair<const char*, int> settings[] = {{"on", 1}, {"ON", 1}, {"off", 0}, {"auto", -1}, {"yes", -1}, {nullptr, -1}};
+  for (const char* term : {"screen", "xterm-256color"}) {
+    for (auto [setting, want] : settings) {
+      TerminalDescription d = describeTerminal(term);
+      const bool before = d.backgroundErase;
+      applyEraseSetting(setting, d);
+      EXPECT_EQ(d.backgroundErase, want < 0 ? before : want == 1) << term << ", " << (setting ? setting : "unset");
+      if (want == 1) {
+        EXPECT_TRUE(d.eraseCharacters);
+      }
+    }
+  }
+}
+
+TEST(DisplayOptions, NoColorAndErasing) {
+  const std::pair<const char*, bool> values[] = {{nullptr, false}, {"", false}, {"1", true}, {"0", true}};
+  for (auto [value, noColour] : values) {
+    value ? setenv("NO_COLOR", value, 1) : unsetenv("NO_COLOR");
+    EXPECT_EQ(displayFromEnvironment().noColour, noColour) << (value ? value : "unset");
+  }
+  unsetenv("NO_COLOR");
+  TerminalDescription d;
+  d.backgroundErase = true;
+  const DisplayOptions o = displayFromEnvironment(d);
+  EXPECT_TRUE(o.backgroundErase);
+  EXPECT_FALSE(o.eraseCharacters);
+}
+
+TEST(RealMachine, TerminalThatCannotMoveTheCursorIsRefusedUntouched) {
+  for (const char* term : {static_cast<const char*>(nullptr), "", "dumb"}) {
+    SCOPED_TRACE(term ? term : "unset");
+    static const char* gTerm;
+    gTerm = term;
+    PtyChild child([](int report) {
+      gTerm ? setenv("TERM", gTerm, 1) : unsetenv("TERM");
+      static int reportFd;
+      reportFd = report;
+      return runOnTerminal("VONK", [](Platform&) { send(reportFd, "ran"); });
+    });
+    int st = child.status();
+    ASSERT_TRUE(WIFEXITED(st)) << std::hex << st;
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    const std::string out = child.output();
+    EXPECT_EQ(out.rfind("vonk: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out.back(), '\n');
+    child.settle();
+    EXPECT_EQ(child.screen(), "") << "nothing written to the terminal";
+    EXPECT_TRUE(child.isRestored());
+    EXPECT_EQ(child.reports(), "");
+  }
 }
 
 TEST(ProgramPath, BesideEachOtherOrInTheInstalledLayout) {

@@ -1,0 +1,165 @@
+// The hiding pass and the listing pass over the run's word list.
+#include <string>
+#include <vector>
+
+#include "core/layout.h"
+#include "core/screenkit.h"
+#include "lists/lists.h"
+#include "puzzle/puzzle.h"
+
+namespace vonk {
+
+namespace {
+
+bool reducedSize(const Module& m) { return m.settings.gridSize == "Reduced"; }
+
+// The items of the run's list that the puzzle takes: the first 15 or all 30
+// on the full grid, the first or the second column's 15 on the reduced one.
+std::vector<std::string> runItems(Module& m) {
+  const int limit = reducedSize(m) ? layout::kListColumnLines : kListSlots;
+  const int skip = m.run.columnChoice == "2" ? layout::kListColumnLines : 0;
+  return readListItems(m, m.run.listFileName, limit, skip);
+}
+
+void showHidingList(Module& m) {
+  writeAt(m, layout::kMessageRow, layout::kHidingListColumn, "HIDING LIST", m.colors.messageText + 16, m.colors.alert);
+  m.con.setColor(7, 0);
+}
+
+// The word on the run's last line failed to fit: K, N or Q. Returns the key.
+Key difficultyPrompt(Module& m) {
+  Console& c = m.con;
+  HidingRun& run = m.run;
+  const ColorScheme& s = m.colors;
+  run.placementDifficulty = kEffortBound + 1;
+  if (run.linesShown == layout::kListColumnLines && run.listWrapped == 1) {
+    // The failed word was the 15th: the list has already moved on to its
+    // second column, but the prompt belongs on the word's own line.
+    run.listTopRow = layout::kListTopRow;
+    run.listColumn = layout::kListFirstColumn;
+  }
+  const int r = run.listTopRow + run.linesShown - 1;
+  const int k = run.listColumn + m.settings.listShift;
+  const std::string blanks(15, ' ');
+  // Only a key typed once the question is there answers it: one typed
+  // while the words were being hidden was meant for something else.
+  c.discardTypeahead();
+  for (;;) {
+    writeAt(m, layout::kMessageRow, layout::kDifficultyColumn, "HAVING DIFFICULTY PLACING ", s.messageText + 16,
+            s.alert);
+    c.setColor(s.messageText);
+    // A list word has at most 15 letters; a longer one from a hand-edited
+    // file is cut where the message's wipe ends, so that it neither runs
+    // past column 80 (which would scroll the whole screen) nor stays behind.
+    c.writeText(std::string_view(run.shownWord).substr(0, 16));
+    c.setColor(0, s.alert);
+    c.moveCursor(r, k);
+    c.writeText("K = KEEP TRYING");
+    c.moveCursor(r + 1, k);
+    c.writeText("N = NEXT WORD  ");
+    c.moveCursor(r + 2, k);
+    c.writeText("Q = QUIT       ");
+
+    Key answer = toUpper(c.waitKey());
+
+    c.setColor(kKeep, s.alert);
+    c.moveCursor(layout::kMessageRow, layout::kDifficultyColumn);
+    c.writeText(std::string(kColumns - layout::kDifficultyColumn - 1, ' '));
+    showHidingList(m);
+    for (int i = 0; i < 3; ++i) {
+      c.moveCursor(r + i, k);
+      c.writeText(blanks);
+    }
+    if (answer == "K" || answer == "N" || answer == "Q") return answer;
+  }
+}
+
+}  // namespace
+
+void hidingPass(Module& m, PassScreen screen) {
+  Console& c = m.con;
+  HidingRun& run = m.run;
+  run.wordLimit = reducedSize(m) ? 15 : kListSlots;
+  m.p.rng.seedRandom(m.p.clock.secondsSinceMidnight());
+  run.listWrapped = 0;
+  run.placementDifficulty = 0;
+  const std::vector<std::string> items = runItems(m);
+  run.listTopRow = layout::kListTopRow;
+  run.linesShown = 0;
+  run.wordsRead = 0;
+  run.listColumn = layout::kListFirstColumn;
+  showListTitle(m);
+  showHidingList(m);
+  // The editor lists the words plain, whatever the settings say.
+  const int form = screen == PassScreen::Editor ? kListPlain : m.settings.listingOption;
+
+  bool quit = false;
+  while (!quit && run.wordsRead < static_cast<int>(items.size())) {
+    run.currentWord = items[static_cast<std::size_t>(run.wordsRead)];
+    run.wordsRead += 1;
+    run.wordLength = static_cast<int>(run.currentWord.size());
+    run.shownWord = run.currentWord;
+    for (;;) {  // once per try of this word; again after K
+      run.placementDifficulty = 0;
+      showListEntry(m, form);
+      removeSpaces(run.currentWord);
+      if (!run.currentWord.empty()) {
+        run.wordLength = static_cast<int>(run.currentWord.size());
+        hideRunWord(m);
+      }
+      c.refresh();
+      if (run.placementDifficulty <= kEffortBound) break;
+
+      Key answer = difficultyPrompt(m);
+      run.linesShown -= 1;
+      if (answer == "K") continue;
+      if (answer == "N") {
+        run.skippedWords[run.wordsRead - 1] = 1;
+        run.placementDifficulty = 0;
+      } else {  // Q: this word and every later item stay out of the puzzle
+        run.wordsRead -= 1;
+        for (int i = run.wordsRead; i <= 30; ++i) run.skippedWords[i] = 1;
+        quit = true;
+      }
+      break;
+    }
+  }
+
+  // The message row: the puzzle screen's bracket goes, the editor's stays.
+  if (screen == PassScreen::Puzzle) {
+    c.setColor(7, 0);
+    c.moveCursor(layout::kMessageRow, layout::kBracketColumn);
+    c.writeText(std::string(kColumns - layout::kBracketColumn + 1, ' '));
+  } else {
+    c.setColor(7, m.colors.alert);
+    c.moveCursor(layout::kMessageRow, layout::kHidingListColumn);
+    c.writeText(std::string(12, ' '));
+  }
+  fillAndDrawGrid(m);
+}
+
+void listingPass(Module& m, int form, LeftOut leftOut) {
+  HidingRun& run = m.run;
+  run.scrambledListShown = 0;
+  const std::vector<std::string> items = runItems(m);
+  run.listTopRow = layout::kListTopRow;
+  run.listColumn = layout::kListFirstColumn;
+  run.linesShown = 0;
+  int shown = 0;
+  for (const std::string& item : items) {
+    run.currentWord = item;
+    const bool skipped = run.skippedWords[static_cast<std::size_t>(run.linesShown)] == 1;
+    run.linesShown += 1;
+    if (skipped && leftOut == LeftOut::Omitted) continue;
+    m.con.moveCursor(run.listTopRow + shown, run.listColumn + m.settings.listShift);
+    if (form == kListScrambled) run.scrambledListShown = 4;
+    if (leftOut == LeftOut::Marked && form == kListPlain) m.con.setColor(skipped ? 15 : 7, 0);
+    m.con.writeLine(entryInForm(m, form, item));
+    if (leftOut == LeftOut::Marked) m.con.setColor(7, 0);
+    shown += 1;
+    wrapListAfter(run, shown);
+  }
+  run.placementDifficulty = 0;
+}
+
+}  // namespace vonk
