@@ -47,46 +47,59 @@ void StartCells::reset(const PuzzleGrid& g, const std::int16_t* letters, int len
     __m128i isByte = _mm_cmpeq_epi16(_mm_and_si128(w, highByte), zero);
     return _mm_or_si128(_mm_and_si128(isByte, w), _mm_andnot_si128(isByte, strangerWords));
   };
+  // Bytes outside the cells in use (column 0, columns past gridLastColumn)
+  // become the stranger too, so that they match nothing.
+  alignas(16) std::uint8_t keep[32];
+  for (int k = 0; k < 32; ++k) keep[k] = k >= 1 && k <= columns_ ? 0xFF : 0;
+  const __m128i strangerBytes = _mm_set1_epi8(static_cast<char>(stranger));
   auto* rowBytes = reinterpret_cast<__m128i*>(bytes_);
-  for (int r = 1; r <= rows_; ++r) {
-    // Columns 0 .. 46 of the row: codes 0, 2, ..., 38 from five loads, and
-    // 40 .. 46 from a load that ends at the row's last code.
-    const std::int16_t* p = g.letterGrid[r].data();
-    auto load = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
-    __m128i tail = _mm_srli_si128(load(39), 2);
-    __m128i w0 = bytesOnly(_mm_packs_epi32(evens(load(0)), evens(load(8))));
-    __m128i w1 = bytesOnly(_mm_packs_epi32(evens(load(16)), evens(load(24))));
-    __m128i w2 = bytesOnly(_mm_packs_epi32(evens(load(32)), evens(tail)));
-    _mm_store_si128(rowBytes + 2 * r, _mm_packus_epi16(w0, w1));
-    _mm_store_si128(rowBytes + 2 * r + 1, _mm_packus_epi16(w2, zero));
-  }
-  // The planes of every letter. They are made here, well before they are
-  // read four rows at a time, so that no read waits for the writes of its
-  // rows.
-  auto planes = [&](auto wide) {
+  const int rows = rows_, slots = slots_;
+  // Wide: the row has letters past the first 16 bytes.
+  auto build = [&](auto wide) {
+    constexpr bool kWide = decltype(wide)::value;
+    const __m128i keepLow = _mm_load_si128(reinterpret_cast<const __m128i*>(keep));
+    const __m128i keepHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(keep + 16));
+    auto only = [&](__m128i v, __m128i k) { return _mm_or_si128(_mm_and_si128(v, k), _mm_andnot_si128(k, strangerBytes)); };
+    for (int r = 1; r <= rows; ++r) {
+      // Columns 0 .. 46 of the row: codes 0, 2, ..., 38 from five loads, and
+      // 40 .. 46 from a load that ends at the row's last code.
+      const std::int16_t* p = g.letterGrid[r].data();
+      auto load = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
+      __m128i w0 = bytesOnly(_mm_packs_epi32(evens(load(0)), evens(load(8))));
+      __m128i w1 = bytesOnly(_mm_packs_epi32(evens(load(16)), evens(load(24))));
+      _mm_store_si128(rowBytes + 2 * r, only(_mm_packus_epi16(w0, w1), keepLow));
+      if constexpr (kWide) {
+        __m128i tail = _mm_srli_si128(load(39), 2);
+        __m128i w2 = bytesOnly(_mm_packs_epi32(evens(load(32)), evens(tail)));
+        _mm_store_si128(rowBytes + 2 * r + 1, only(_mm_packus_epi16(w2, zero), keepHigh));
+      }
+    }
+    // The planes of every letter. They are made here, well before they are
+    // read four rows at a time, so that no read waits for the writes of its
+    // rows.
     auto matches = [&](int r, __m128i x) {
       auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r], x)));
-      if constexpr (decltype(wide)::value)
+      if constexpr (kWide)
         m |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r + 1], x))) << 16;
-      return m & inUse_;
+      return m;
     };
     std::uint32_t free[kGridRows + 1];
     const __m128i empty = _mm_set1_epi8(static_cast<char>(kEmptyCell));
     const __m128i open = _mm_set1_epi8(static_cast<char>(kOpenCell));
-    for (int r = 1; r <= rows_; ++r) free[r] = matches(r, empty) | matches(r, open);
-    for (int slot = 0; slot < slots_; ++slot) {
+    for (int r = 1; r <= rows; ++r) free[r] = matches(r, empty) | matches(r, open);
+    for (int slot = 0; slot < slots; ++slot) {
       const __m128i x = _mm_set1_epi8(static_cast<char>(slotCode_[slot]));
       std::uint32_t* same = same_[slot];
       std::uint32_t* fits = fits_[slot];
-      for (int r = 1; r <= rows_; ++r) {
-        same[r] = matches(r, x);
-        fits[r] = same[r] | free[r];
+      for (int r = 1; r <= rows; ++r) {
+        const std::uint32_t m = matches(r, x);
+        same[r] = m;
+        fits[r] = m | free[r];
       }
     }
   };
-  // A row of at most 16 letters is all in its first 16 bytes.
-  if (columns_ < 16) planes(std::false_type{});
-  else planes(std::true_type{});
+  if (columns_ < 16) build(std::false_type{});
+  else build(std::true_type{});
 #else
   for (int r = 1; r <= rows_; ++r) {
     std::uint32_t free = 0;
