@@ -176,8 +176,9 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAc
 
 // The passes after the first ones, with the start cells worked out: a pass
 // in a direction that accepts no start cell only makes its draws, and once
-// no direction accepts any, the draws of every pass left are made in one
-// jump and the word is given up as the last pass would give it up.
+// every direction has been drawn and none accepts any, the draws of every
+// pass left are made in one jump and the word is given up as the last pass
+// would give it up.
 [[gnu::noinline]] bool findPlaceByLookUp(Random& rng, int& effort, const PuzzleGrid& g,
                                          const std::int16_t* forward, int length, int directionCount,
                                          Fit& found) {
@@ -189,7 +190,7 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAc
     const int d = drawBelow(rng, directionCount) + 1;
     if (effort > kEffortBound) return false;
     if (cells.noneIn(d)) {
-      if (cells.noneInFirst(directionCount)) {
+      if (cells.knownNoneInFirst(directionCount)) {
         // This pass and every one after it while the counter is at most
         // the bound: forty draws each and the direction of the next, the last of
         // them the direction of the pass that gives up.

@@ -52,49 +52,71 @@ void StartCells::reset(const PuzzleGrid& g, const std::int16_t* letters, int len
   alignas(16) std::uint8_t keep[32];
   for (int k = 0; k < 32; ++k) keep[k] = k >= 1 && k <= columns_ ? 0xFF : 0;
   const __m128i strangerBytes = _mm_set1_epi8(static_cast<char>(stranger));
-  auto* rowBytes = reinterpret_cast<__m128i*>(bytes_);
+  auto* low = reinterpret_cast<__m128i*>(low_);
+  auto* high = reinterpret_cast<__m128i*>(high_);
   const int rows = rows_, slots = slots_;
   // Wide: the row has letters past the first 16 bytes.
   auto build = [&](auto wide) {
     constexpr bool kWide = decltype(wide)::value;
     const __m128i keepLow = _mm_load_si128(reinterpret_cast<const __m128i*>(keep));
-    const __m128i keepHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(keep + 16));
+    // The same for the second halves of two rows side by side.
+    const __m128i keepHigh = _mm_unpacklo_epi64(_mm_load_si128(reinterpret_cast<const __m128i*>(keep + 16)),
+                                                _mm_load_si128(reinterpret_cast<const __m128i*>(keep + 16)));
     auto only = [&](__m128i v, __m128i k) { return _mm_or_si128(_mm_and_si128(v, k), _mm_andnot_si128(k, strangerBytes)); };
+    // Columns 0 .. 46 of row r: codes 0, 2, ..., 38 from five loads, and
+    // 40 .. 46 from a load that ends at the row's last code.
+    auto load = [&](int r, int i) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.letterGrid[r].data() + i));
+    };
+    auto secondHalf = [&](int r) {
+      if (r > rows) return strangerWords;
+      return bytesOnly(_mm_packs_epi32(evens(load(r, 32)), evens(_mm_srli_si128(load(r, 39), 2))));
+    };
     for (int r = 1; r <= rows; ++r) {
-      // Columns 0 .. 46 of the row: codes 0, 2, ..., 38 from five loads, and
-      // 40 .. 46 from a load that ends at the row's last code.
-      const std::int16_t* p = g.letterGrid[r].data();
-      auto load = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)); };
-      __m128i w0 = bytesOnly(_mm_packs_epi32(evens(load(0)), evens(load(8))));
-      __m128i w1 = bytesOnly(_mm_packs_epi32(evens(load(16)), evens(load(24))));
-      _mm_store_si128(rowBytes + 2 * r, only(_mm_packus_epi16(w0, w1), keepLow));
+      __m128i w0 = bytesOnly(_mm_packs_epi32(evens(load(r, 0)), evens(load(r, 8))));
+      __m128i w1 = bytesOnly(_mm_packs_epi32(evens(load(r, 16)), evens(load(r, 24))));
+      _mm_store_si128(low + r, only(_mm_packus_epi16(w0, w1), keepLow));
       if constexpr (kWide) {
-        __m128i tail = _mm_srli_si128(load(39), 2);
-        __m128i w2 = bytesOnly(_mm_packs_epi32(evens(load(32)), evens(tail)));
-        _mm_store_si128(rowBytes + 2 * r + 1, only(_mm_packus_epi16(w2, zero), keepHigh));
+        if (r % 2 == 1)
+          _mm_store_si128(high + r / 2, only(_mm_packus_epi16(secondHalf(r), secondHalf(r + 1)), keepHigh));
       }
     }
+    low[rows + 1] = strangerBytes;
     // The planes of every letter. They are made here, well before they are
     // read four rows at a time, so that no read waits for the writes of its
-    // rows.
-    auto matches = [&](int r, __m128i x) {
-      auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r], x)));
-      if constexpr (kWide)
-        m |= static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(rowBytes[2 * r + 1], x))) << 16;
+    // rows. Two rows at a time: their second halves are compared at once.
+    auto matches = [&](int pair, __m128i x, std::uint32_t& second) {
+      auto m = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low[2 * pair + 1], x)));
+      auto n = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low[2 * pair + 2], x)));
+      if constexpr (kWide) {
+        auto h = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high[pair], x)));
+        m |= (h & 0xFF) << 16;
+        n |= (h >> 8) << 16;
+      }
+      second = n;
       return m;
     };
-    std::uint32_t free[kGridRows + 1];
+    const int pairs = (rows + 1) / 2;
+    std::uint32_t free[kGridRows + 2];
     const __m128i empty = _mm_set1_epi8(static_cast<char>(kEmptyCell));
     const __m128i open = _mm_set1_epi8(static_cast<char>(kOpenCell));
-    for (int r = 1; r <= rows; ++r) free[r] = matches(r, empty) | matches(r, open);
+    for (int p = 0; p < pairs; ++p) {
+      std::uint32_t e, o;
+      free[2 * p + 1] = matches(p, empty, e) | matches(p, open, o);
+      free[2 * p + 2] = e | o;
+    }
     for (int slot = 0; slot < slots; ++slot) {
       const __m128i x = _mm_set1_epi8(static_cast<char>(slotCode_[slot]));
-      std::uint32_t* same = same_[slot];
-      std::uint32_t* fits = fits_[slot];
-      for (int r = 1; r <= rows; ++r) {
-        const std::uint32_t m = matches(r, x);
-        same[r] = m;
-        fits[r] = m | free[r];
+      std::uint32_t* same = same_[slot] + 1;
+      std::uint32_t* fits = fits_[slot] + 1;
+      const std::uint32_t* f = free + 1;
+      for (int p = 0; p < pairs; ++p) {
+        std::uint32_t n;
+        const std::uint32_t m = matches(p, x, n);
+        same[2 * p] = m;
+        fits[2 * p] = m | f[2 * p];
+        same[2 * p + 1] = n;
+        fits[2 * p + 1] = n | f[2 * p + 1];
       }
     }
   };

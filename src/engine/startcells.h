@@ -70,11 +70,12 @@ class StartCells {
     accepted(d);
     return (empty_ >> d) & 1;
   }
-  // No try fits in any of the directions 1 .. count.
-  bool noneInFirst(int count) {
-    for (int d = 1; d <= count; ++d)
-      if (!noneIn(d)) return false;
-    return true;
+  // Directions 1 .. count have all been asked about, and no try fits in any
+  // of them. (A direction is worked out only once it is drawn: a word that
+  // finds its place soon needs few of them.)
+  bool knownNoneInFirst(int count) const {
+    const std::uint32_t all = ((std::uint32_t{1} << (count + 1)) - 1) & ~std::uint32_t{1};
+    return (known_ & empty_ & all) == all;
   }
 
  private:
@@ -107,7 +108,10 @@ class StartCells {
   // The cells in use as bytes, byte k of a row for column 2k; a code that is
   // no byte is stored as a byte that is none of the word's letters, no empty
   // and no open cell, so that it matches nothing, as it would cell by cell.
-  alignas(16) std::uint8_t bytes_[kGridRows + 1][32];
+  // low_[r]: columns 0 .. 30 of row r; high_[r / 2]: columns 32 .. 46 of the
+  // odd row r and of the row after it. A row past gridRows matches nothing.
+  alignas(16) std::uint8_t low_[kGridRows + 2][16];
+  alignas(16) std::uint8_t high_[kGridRows / 2 + 1][16];
 
   std::uint32_t accepted_[9][kGridRows + 1];  // [0] unused
   std::uint32_t rowsAccepting_[9];
