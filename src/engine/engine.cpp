@@ -276,26 +276,14 @@ Placement hideWord(PuzzleGrid& g, Random& random, std::string_view word, int dir
 int randomLetter(Random& rng) { return rng.below(26) + 65; }
 
 void fillGrid(PuzzleGrid& g, Random& rng) {
-  // Which cells get a letter is a matter of chance that the processor cannot
-  // guess on a crowded grid: so the letters, one for each empty or open cell
-  // in reading order, are drawn first, and then put in without a branch on
-  // each cell's code.
-  auto isFree = [](std::int16_t cell) { return static_cast<int>(cell == kEmptyCell) | (cell == kOpenCell); };
-  int freeCells = 0;
-  for (int r = 1; r <= g.gridRows; ++r)
-    for (int c = 2; c <= g.gridLastColumn; c += 2) freeCells += isFree(g.letterGrid[r][c]);
-  std::int16_t letters[kGridRows * (kGridColumns / 2) + 1];
-  for (int i = 0; i < freeCells; ++i) letters[i] = static_cast<std::int16_t>(drawBelow(rng, 26) + 65);
-  letters[freeCells] = 0;  // read, not used, after the last free cell
-  int next = 0;
   for (int r = 1; r <= g.gridRows; ++r) {
     for (int c = 2; c <= g.gridLastColumn; c += 2) {
       std::int16_t& cell = g.letterGrid[r][c];
-      const int free = isFree(cell);
-      const int keep = free - 1;  // all bits set for a cell that keeps its code, else none
-      g.solutionGrid[r][c] = static_cast<std::int16_t>((cell & keep) | (kOpenCell & ~keep));
-      cell = static_cast<std::int16_t>((cell & keep) | (letters[next] & ~keep));
-      next += free;
+      g.solutionGrid[r][c] = cell;
+      if (cell == kEmptyCell || cell == kOpenCell) {
+        cell = static_cast<std::int16_t>(randomLetter(rng));
+        g.solutionGrid[r][c] = kOpenCell;
+      }
     }
   }
 }
