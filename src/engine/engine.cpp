@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/startcells.h"
@@ -147,6 +148,17 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
   }
 }
 
+// Bit t: the row drawn by try t + 1 of the pass that starts at state s has a
+// bit in rowBits (bit 0 for row 1). Every jump is a constant.
+template <std::size_t... T>
+inline std::uint32_t rowsWithRoom(std::uint32_t s, int rows, std::uint32_t rowBits, std::index_sequence<T...>) {
+  auto row = [&](auto jump) {
+    std::uint32_t state = (s * decltype(jump)::value.multiplier + decltype(jump)::value.increment) & 0xFFFFFFu;
+    return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(rows)) >> 24);
+  };
+  return ((((rowBits >> row(std::integral_constant<Random::Jump, kPassJumps.after[2 * T + 1]>{})) & 1u) << T) | ...);
+}
+
 // A pass in direction d as searchPass makes it, with each try a look-up in
 // the start cells that direction accepts: all nineteen looked up at once,
 // then the first that fits taken.
@@ -154,11 +166,7 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAc
                 int columnCount, int lastUnmovedRow, int length, int& r, int& c) {
   const std::uint32_t s = rng.state();
   // First the tries whose row has an accepted cell at all, then their columns.
-  std::uint32_t rowFits = 0;
-  for (int t = 0; t < 19; ++t) {
-    int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
-    rowFits |= ((rowsAccepting >> drawnRow) & 1) << t;
-  }
+  std::uint32_t rowFits = rowsWithRoom(s, rows, rowsAccepting >> 1, std::make_index_sequence<19>{});
   for (; rowFits; rowFits &= rowFits - 1) {
     const int t = __builtin_ctz(rowFits);
     const int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
