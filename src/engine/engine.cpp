@@ -36,8 +36,10 @@ inline int drawBelow(Random& rng, int n) {
   return static_cast<int>((static_cast<std::uint64_t>(rng.state()) * static_cast<std::uint32_t>(n)) >> 24);
 }
 
-// Passes tried cell by cell before the start cells are worked out.
-constexpr int kPassesBeforeLookUp = 1;
+// Passes tried cell by cell before the start cells are worked out: one, or
+// two when only two directions are drawn from (a pass that failed in one of
+// them says little about the other, and the measurements bear that out).
+int passesBeforeLookUp(int directionCount) { return directionCount <= 2 ? 2 : 1; }
 
 // Where a word fits: its direction and start cell after edge handling.
 struct Fit {
@@ -228,7 +230,7 @@ bool findPlace(Random& rng, int& effort, const PuzzleGrid& g, const std::int16_t
                const std::int16_t* backward, int length, int directionCount, Fit& found) {
   // Most words fit within their first pass; the start cells are worked out
   // only for the others.
-  for (int pass = 1; pass <= kPassesBeforeLookUp; ++pass) {
+  for (int pass = passesBeforeLookUp(directionCount); pass > 0; --pass) {
     const Direction& d = kDirections[drawBelow(rng, directionCount) + 1];
     if (effort > kEffortBound) return false;
     const std::int16_t* letters = d.backwards ? backward : forward;
