@@ -39,7 +39,7 @@ inline int drawBelow(Random& rng, int n) {
 // Passes tried cell by cell before the start cells are worked out: one, or
 // two when only two directions are drawn from (a pass that failed in one of
 // them says little about the other, and the measurements bear that out).
-int passesBeforeLookUp(int directionCount) { return directionCount <= 2 ? 2 : 1; }
+constexpr int passesBeforeLookUp(int directionCount) { return directionCount <= 2 ? 2 : 1; }
 
 // Where a word fits: its direction and start cell after edge handling.
 struct Fit {

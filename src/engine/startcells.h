@@ -4,9 +4,10 @@
 // limit of two letters already there are folded in, so that the try at a
 // drawn (row, column) fits exactly when its bit is set.
 //
-// The engine builds this for a word whose first pass found no place; from
-// then on each try is one look-up, and a direction (or a whole word) with no
-// accepted cell needs no tries at all, only the draws they would have made.
+// The engine builds this for a word whose first pass (first two, with two
+// directions) found no place; from then on each try is one look-up, and a
+// direction (or a whole word) with no accepted cell needs no tries at all,
+// only the draws they would have made.
 #pragma once
 #include <cstdint>
 
