@@ -5,7 +5,7 @@ DATA ?= data
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build build-all package fresh deps deps-test bench sanitize fuzz clean
+.PHONY: run test build build-all package fresh deps deps-test bench sanitize fuzz pictures clean
 
 deps:
 	@scripts/install-deps.sh build
@@ -46,7 +46,7 @@ fresh:
 sanitize: deps-test
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVONK_SANITIZE=ON -DVONK_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # Every libFuzzer target for FUZZ_SECONDS from the seed corpus; a finding fails.
 FUZZ_SECONDS ?= 30
@@ -61,6 +61,13 @@ fuzz: deps-test
 	    || { tail -40 $$work.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units" $$work.log; rm -rf $$work $$work.log; \
 	done
+
+# The README's pictures of the screens (docs/screens), made again from what
+# the programs draw now.
+pictures: deps
+	@$(CONFIGURE) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vonk_pictures
+	@$(BUILD)/bin/vonk_pictures samples docs/screens
 
 bench: build-all
 	@for b in $(BUILD)/bin/vonk_bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -9,9 +9,9 @@
 // grid), the finished puzzle, S, ESC, ESC, ESC, X.
 //
 // Afterwards the captured bytes are cut into the frames the trace lists
-// (each frame's size and write() count), and a small terminal interpreter
-// (CUP, CHA, CUF, SGR, ED, EL, ECH, DECTCEM, DECSCUSR, the alternate
-// screen, UTF-8) replays them as xterm shows them, erasing in the current
+// (each frame's size and write() count), and the tests' terminal, in its
+// tolerant mode (the alternate screen, autowrap, CR LF BS besides all the
+// renderer sends), replays them as xterm shows them, erasing in the current
 // background: for each frame, the cells whose glyph or colours differ from
 // what the terminal showed before it, and of those the ones whose look
 // changes (glyph, background, blink, or the foreground of a glyph: a
@@ -51,6 +51,7 @@
 
 #include "console/cp437.h"
 #include "console/render.h"
+#include "support/ansi_screen.h"
 
 #ifndef VONK_BINARY
 #define VONK_BINARY "vonk"
@@ -69,18 +70,15 @@ constexpr int kColumns = 80;
 constexpr int kQuietMs = 150;  // no output this long: the program waits for a key
 constexpr int kScreenSeconds = 20;
 
-// ---- a terminal interpreter for what the renderer sends ----
+// ---- where the bytes go ----
 
-struct Cell {
-  std::string glyph = " ";
-  int fg = -1;  // ANSI 0..15, -1 the terminal's default
-  int bg = -1;
-  bool blink = false;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
-using Grid = std::array<std::array<Cell, kColumns>, kRows>;
+using vonk::test::AnsiScreen;
+using Screen = vonk::test::TerminalScreen;
+using Token = vonk::test::TerminalToken;
 
 enum Kind { kGlyph, kSgr, kMove, kErase, kMode, kControl, kKinds };
+static_assert(kGlyph == static_cast<int>(Token::Kind::glyph) && kControl == static_cast<int>(Token::Kind::control),
+              "the kinds in the terminal's order");
 const char* const kKindNames[kKinds] = {"glyphs", "SGR (colours)", "cursor moves", "erase (ED/EL)",
                                         "modes, cursor look", "other controls"};
 
@@ -90,7 +88,7 @@ struct Counts {
   // CUPs to the row below: to its column 1, and to any column; their bytes.
   long cupNextRowStart = 0, cupNextRowStartBytes = 0, cupRowBelow = 0, cupRowBelowBytes = 0;
   long glyphs = 0, wideGlyphBytes = 0;  // glyphs written; bytes of glyphs of 2 and 3 bytes
-  long unknown = 0;                     // sequences the interpreter does not know
+  long unknown = 0;                     // sequences or parameters the terminal does not interpret
   // Runs of 8 or more spaces written one after the other in one pen: the
   // bytes they took, and what CSI K (to the row's end) or CSI n X plus a
   // cursor move on would take instead.
@@ -117,216 +115,89 @@ struct Counts {
   }
 };
 
-class Terminal {
+// Watches a terminal's tokens and counts them into `into`. A run of blanks
+// or an SGR before a blank may reach from one frame into the next: it is
+// counted where it ends.
+class ByteCounter {
  public:
-  Grid& screen() { return alternate_ ? alt_ : normal_; }
-  std::string row(int r) {
-    std::string s;
-    for (const Cell& c : screen()[static_cast<std::size_t>(r)]) s += c.glyph;
-    return s;
+  explicit ByteCounter(AnsiScreen& t) {
+    t.observer = [this](const Token& k) { count(k); };
   }
-  bool shows(const std::string& text) {
-    for (int r = 0; r < kRows; ++r)
-      if (row(r).find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::string dump() {
-    std::string s;
-    for (int r = 0; r < kRows; ++r) s += row(r) + "\n";
-    return s;
-  }
-
-  // Feeds bytes, counting them by kind into `counts`. A sequence split
-  // between two calls waits for the rest.
-  void feed(const std::string& bytes, Counts& counts) {
-    pending_ += bytes;
-    std::size_t at = 0;
-    while (at < pending_.size()) {
-      std::size_t used = step(pending_, at, counts);
-      if (used == 0) break;  // incomplete
-      if (!(used == 1 && pending_[at] == ' ')) endBlankRun(counts);
-      if (pending_[at] != '\x1b') lastFgOnlySgr_ = 0;
-      at += used;
-    }
-    pending_.erase(0, at);
-  }
+  Counts* into = nullptr;
 
  private:
-  // One token at `at`; its length, or 0 when it is not complete yet.
-  std::size_t step(const std::string& s, std::size_t at, Counts& n) {
-    const auto u = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b = u(at);
-    if (b == 0x1b) {
-      if (at + 1 >= s.size()) return 0;
-      if (s[at + 1] != '[') {
-        // Two-byte escapes (ESC 7, ESC =, ...); ESC ( B and the like take three.
-        std::size_t len = std::strchr("()*+", s[at + 1]) ? 3 : 2;
-        if (at + len > s.size()) return 0;
-        n.bytes[kControl] += static_cast<long>(len);
-        ++n.unknown;
-        return len;
-      }
-      std::size_t i = at + 2;
-      while (i < s.size() && u(i) >= 0x30 && u(i) <= 0x3f) ++i;  // parameters
-      std::size_t inter = i;
-      while (i < s.size() && u(i) >= 0x20 && u(i) <= 0x2f) ++i;  // intermediates
-      if (i >= s.size()) return 0;
-      csi(s.substr(at + 2, inter - at - 2), s.substr(inter, i - inter), s[i], i + 1 - at, n);
-      return i + 1 - at;
-    }
-    if (b < 0x20 || b == 0x7f) {
-      n.bytes[kControl] += 1;
-      if (b == '\r') column_ = 1;
-      else if (b == '\n') row_ = row_ < kRows ? row_ + 1 : row_;
-      else if (b == '\b') column_ = column_ > 1 ? column_ - 1 : 1;
-      return 1;
-    }
-    std::size_t len = b < 0x80 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
-    if (at + len > s.size()) return 0;
-    n.bytes[kGlyph] += static_cast<long>(len);
-    ++n.glyphs;
-    if (len > 1) n.wideGlyphBytes += static_cast<long>(len);
-    if (b == ' ') {
-      ++blankRun_;
-      n.fgOnlySgrBeforeBlank += lastFgOnlySgr_;
-    }
-    lastFgOnlySgr_ = 0;
-    put(s.substr(at, len));
-    if (b == ' ' && lastPut_ == kColumns) {
-      lastColumnBlank_ = true;
-      endBlankRun(n);
-    }
-    return len;
-  }
-
-  void endBlankRun(Counts& n) {
-    if (blankRun_ >= 8) {
-      n.blankRunBytes += blankRun_;
-      // The run reaching column 80 leaves the cursor there, so CSI K alone
-      // does it; elsewhere CSI n X and CSI n C.
-      n.blankRunErased += lastColumnBlank_ ? 3 : 2 * (3 + (blankRun_ >= 10 ? 2 : 1));
-    }
-    blankRun_ = 0;
-    lastColumnBlank_ = false;
-  }
-
-  void put(const std::string& glyph) {
-    if (wrapPending_) {
-      column_ = 1;
-      row_ = row_ < kRows ? row_ + 1 : row_;
-      wrapPending_ = false;
-    }
-    screen()[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
-        Cell{glyph, fg_, bg_, blink_};
-    lastPut_ = column_;
-    if (column_ < kColumns) ++column_;
-    else if (autowrap_) wrapPending_ = true;
-  }
-
-  // Erased cells are blanks in the current colours, without blink.
-  void clear(Grid& g) {
-    for (auto& r : g)
-      for (Cell& c : r) c = Cell{" ", fg_, bg_, false};
-  }
-  // ECH and EL: `count` cells from the cursor, which stays.
-  void erase(int count) {
-    for (int c = column_; c < column_ + count && c <= kColumns; ++c)
-      screen()[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(c - 1)] = Cell{" ", fg_, bg_, false};
-  }
-
-  void csi(const std::string& params, const std::string& inter, char final, std::size_t len, Counts& n) {
-    const bool priv = !params.empty() && params[0] == '?';
-    std::vector<int> p;
-    {
-      std::stringstream ss(priv ? params.substr(1) : params);
-      for (std::string item; std::getline(ss, item, ';');) p.push_back(item.empty() ? 0 : std::atoi(item.c_str()));
-    }
-    const auto arg = [&](std::size_t i, int def) { return i < p.size() && p[i] != 0 ? p[i] : def; };
-    const long bytes = static_cast<long>(len);
-    wrapPending_ = false;
-    if (priv || !inter.empty()) {
-      n.bytes[kMode] += bytes;
-      if (priv && (final == 'h' || final == 'l')) {
-        const bool on = final == 'h';
-        for (int m : p) {
-          if (m == 7) autowrap_ = on;
-          else if (m == 1049 && on != alternate_) {
-            alternate_ = on;
-            if (on) clear(alt_);
-          }
+  void count(const Token& k) {
+    Counts& n = *into;
+    const long bytes = static_cast<long>(k.bytes.size());
+    n.bytes[static_cast<int>(k.kind)] += bytes;
+    n.unknown += k.ignored;
+    const bool blank = k.bytes == " ";
+    switch (k.kind) {
+      case Token::Kind::glyph:
+        ++n.glyphs;
+        if (bytes > 1) n.wideGlyphBytes += bytes;
+        if (blank) {
+          ++blankRun_;
+          n.fgOnlySgrBeforeBlank += lastFgOnlySgr_;
+          // The run reaching column 80 leaves the cursor there, so CSI K alone
+          // erases it.
+          if (k.column == kColumns) endBlankRun(n, true);
         }
-      }
-      return;
-    }
-    switch (final) {
-      case 'm':
-        n.bytes[kSgr] += bytes, ++n.sgr;
-        ++n.sgrs["CSI " + params + " m"];
-        lastFgOnlySgr_ = !p.empty() && std::all_of(p.begin(), p.end(), [](int v) {
+        lastFgOnlySgr_ = 0;
+        break;
+      case Token::Kind::sgr:
+        ++n.sgr;
+        ++n.sgrs["CSI " + std::string(k.params) + " m"];
+        lastFgOnlySgr_ = !k.numbers.empty() && std::all_of(k.numbers.begin(), k.numbers.end(), [](int v) {
                            return (v >= 30 && v <= 37) || (v >= 90 && v <= 97);
                          }) ? bytes : 0;
-        if (p.empty()) p.push_back(0);
-        for (int v : p) {
-          if (v == 0) fg_ = -1, bg_ = -1, blink_ = false;
-          else if (v >= 30 && v <= 37) fg_ = v - 30;
-          else if (v >= 90 && v <= 97) fg_ = v - 90 + 8;
-          else if (v >= 40 && v <= 47) bg_ = v - 40;
-          else if (v >= 100 && v <= 107) bg_ = v - 100 + 8;
-          else if (v == 39) fg_ = -1;
-          else if (v == 49) bg_ = -1;
-          else if (v == 5) blink_ = true;
-          else if (v == 25) blink_ = false;
-          else if (v == 1 || v == 22) continue;  // bold: brightness on eight-colour terminals
-          else ++n.unknown;
+        break;
+      case Token::Kind::move:
+        if (k.final == 'H' || k.final == 'f') {
+          ++n.cup;
+          if (k.arg(0, 1) == k.row + 1) {
+            ++n.cupRowBelow, n.cupRowBelowBytes += bytes;
+            if (k.arg(1, 1) == 1) ++n.cupNextRowStart, n.cupNextRowStartBytes += bytes;
+          }
+        } else if (k.final == 'G') {
+          ++n.cha;
+        } else if (k.final == 'C') {
+          ++n.cuf;
+        } else {
+          ++n.otherMoves;
         }
-        return;
-      case 'H':
-      case 'f':
-        n.bytes[kMove] += bytes, ++n.cup;
-        if (arg(0, 1) == row_ + 1) {
-          ++n.cupRowBelow, n.cupRowBelowBytes += bytes;
-          if (arg(1, 1) == 1) ++n.cupNextRowStart, n.cupNextRowStartBytes += bytes;
-        }
-        row_ = std::min(arg(0, 1), kRows), column_ = std::min(arg(1, 1), kColumns);
-        return;
-      case 'G':
-        n.bytes[kMove] += bytes, ++n.cha;
-        column_ = std::min(arg(0, 1), kColumns);
-        return;
-      case 'C':
-        n.bytes[kMove] += bytes, ++n.cuf;
-        column_ = std::min(column_ + arg(0, 1), kColumns);
-        return;
-      case 'A': row_ = std::max(row_ - arg(0, 1), 1); break;
-      case 'B': row_ = std::min(row_ + arg(0, 1), kRows); break;
-      case 'D': column_ = std::max(column_ - arg(0, 1), 1); break;
-      case 'd': row_ = std::min(arg(0, 1), kRows); break;
-      case 'J':
-      case 'K':
-      case 'X':
-        n.bytes[kErase] += bytes;
-        if (final == 'J' && arg(0, 0) == 2) clear(screen());
-        else if (final == 'K' && arg(0, 0) == 0) erase(kColumns);
-        else if (final == 'X') erase(arg(0, 1));
-        else ++n.unknown;
-        return;
+        break;
       default:
-        n.bytes[kControl] += bytes;
-        ++n.unknown;
-        return;
+        if (k.bytes[0] != '\x1b') lastFgOnlySgr_ = 0;  // a control byte
+        break;
     }
-    n.bytes[kMove] += bytes, ++n.otherMoves;
+    if (!blank) endBlankRun(n, false);
   }
 
-  Grid normal_{}, alt_{};
-  bool alternate_ = false, autowrap_ = true, wrapPending_ = false, blink_ = false;
-  int row_ = 1, column_ = 1, fg_ = -1, bg_ = -1;
-  std::string pending_;
+  // Elsewhere than at the row's end a run takes CSI n X and CSI n C.
+  void endBlankRun(Counts& n, bool atRowEnd) {
+    if (blankRun_ >= 8) {
+      n.blankRunBytes += blankRun_;
+      n.blankRunErased += atRowEnd ? 3 : 2 * (3 + (blankRun_ >= 10 ? 2 : 1));
+    }
+    blankRun_ = 0;
+  }
+
   long blankRun_ = 0;
-  bool lastColumnBlank_ = false;
-  int lastPut_ = 0;          // column of the cell last written
-  long lastFgOnlySgr_ = 0;   // bytes of the SGR just sent when it set only the foreground
+  long lastFgOnlySgr_ = 0;  // bytes of the SGR just sent when it set only the foreground
 };
+
+bool showsText(const AnsiScreen& t, const std::string& text) {
+  for (int r = 1; r <= kRows; ++r)
+    if (t.text(r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string dump(const AnsiScreen& t) {
+  std::string s;
+  for (int r = 1; r <= kRows; ++r) s += t.text(r) + "\n";
+  return s;
+}
 
 // ---- the session on a pseudo-terminal ----
 
@@ -399,7 +270,7 @@ class Session {
   }
 
   const std::string& bytes() const { return bytes_; }
-  Terminal& live() { return live_; }
+  const AnsiScreen& live() const { return live_; }
 
   void send(const std::string& key) {
     if (::write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) fail("cannot send a key");
@@ -414,7 +285,7 @@ class Session {
     for (;;) {
       if (readSome(20)) lastByte = Clock::now();
       const bool quiet = Clock::now() - lastByte >= std::chrono::milliseconds(kQuietMs);
-      if (quiet && live_.shows(text) && keysTaken() >= keysSent_) return;
+      if (quiet && showsText(live_, text) && keysTaken() >= keysSent_) return;
       if (Clock::now() > deadline) fail("no " + what + " within " + std::to_string(kScreenSeconds) + " s");
     }
   }
@@ -435,7 +306,7 @@ class Session {
 
   [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "vonk_bench_session: %s\n---- the terminal ----\n%s----------------------\n", why.c_str(),
-                 live_.dump().c_str());
+                 dump(live_).c_str());
     if (child_ > 0 && !ended_) kill(child_, SIGKILL);
     std::exit(1);
   }
@@ -455,8 +326,7 @@ class Session {
     if (got <= 0) return false;  // EIO once the last program closed the terminal
     std::string chunk(buf, static_cast<std::size_t>(got));
     bytes_ += chunk;
-    Counts ignored;
-    live_.feed(chunk, ignored);
+    live_.feed(chunk);
     return true;
   }
 
@@ -466,13 +336,13 @@ class Session {
   bool ended_ = false;
   long keysSent_ = 0;
   std::string bytes_;
-  Terminal live_;
+  AnsiScreen live_{AnsiScreen::Mode::tolerant};
 };
 
 // ---- what a renderer that knew the screen would have sent ----
 
 // The screen as the program's model holds it, from what the terminal shows.
-bool toPage(const Grid& g, vonk::Page& page) {
+bool toPage(const Screen& g, vonk::Page& page) {
   static const std::map<std::string, std::uint8_t> codes = [] {
     std::map<std::string, std::uint8_t> m;
     for (int c = 255; c >= 1; --c) m[vonk::kCp437[c]] = static_cast<std::uint8_t>(c);
@@ -480,8 +350,8 @@ bool toPage(const Grid& g, vonk::Page& page) {
   }();
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
-      const Cell& cell = g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      auto it = codes.find(cell.glyph);
+      const vonk::test::TerminalCell& cell = g[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      auto it = codes.find(std::string(cell.glyph()));
       if (it == codes.end() || cell.fg < 0 || cell.bg < 0) return false;
       // The colour map is its own inverse: it swaps the red and blue bits.
       auto cga = [](int ansi) { return (ansi & 8) | vonk::ansiFromCga(ansi & 7); };
@@ -520,24 +390,29 @@ struct Tally {
 // A space or a no-break space (code 255) shows no glyph, so no foreground.
 // Its blink does show: some terminals (the Linux console, PuTTY) show it
 // as a bright background.
-bool blankGlyph(const std::string& g) { return g == " " || g == "\xC2\xA0"; }
+bool blankGlyph(std::string_view g) { return g == " " || g == "\xC2\xA0"; }
 
-bool looksDifferent(const Cell& a, const Cell& b) {
-  if (blankGlyph(a.glyph) && blankGlyph(b.glyph)) return a.bg != b.bg || a.blink != b.blink;
-  return a != b;
+// The figures compare a cell's glyph, colours and blink.
+bool differs(const vonk::test::TerminalCell& a, const vonk::test::TerminalCell& b) {
+  return a.glyph() != b.glyph() || a.fg != b.fg || a.bg != b.bg || a.blink != b.blink;
+}
+
+bool looksDifferent(const vonk::test::TerminalCell& a, const vonk::test::TerminalCell& b) {
+  if (blankGlyph(a.glyph()) && blankGlyph(b.glyph())) return a.bg != b.bg || a.blink != b.blink;
+  return differs(a, b);
 }
 
 // Cells whose glyph or colours differ between a and b; `seen` counts those
 // whose look changes.
-long changedCells(const Grid& a, const Grid& b, long& floorBytes, long& seen) {
+long changedCells(const Screen& a, const Screen& b, long& floorBytes, long& seen) {
   long n = 0;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
-      const Cell& x = a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      const Cell& y = b[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      if (x != y) {
+      const vonk::test::TerminalCell& x = a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      const vonk::test::TerminalCell& y = b[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (differs(x, y)) {
         ++n;
-        floorBytes += static_cast<long>(y.glyph.size());
+        floorBytes += static_cast<long>(y.glyph().size());
       }
       seen += looksDifferent(x, y) ? 1 : 0;
     }
@@ -598,7 +473,7 @@ int main(int argc, char** argv) {
     s.send("X");
     exitStatus = s.finish();
     steps.push_back({"X: farewell, exit", s.bytes().size()});
-    if (!s.live().shows("Thank you for using VONK.")) s.fail("no farewell on the normal screen");
+    if (!showsText(s.live(), "Thank you for using VONK.")) s.fail("no farewell on the normal screen");
     bytes = s.bytes();
   }
 
@@ -627,7 +502,8 @@ int main(int argc, char** argv) {
 
   // Replay: frames, and the bytes around them (terminal set-up, hand-over,
   // restore, the farewell).
-  Terminal t;
+  AnsiScreen t(AnsiScreen::Mode::tolerant);
+  ByteCounter counter(t);
   // The programs erase unless VONK_BCE=off says the terminal does not.
   const char* bceSetting = std::getenv("VONK_BCE");
   const bool erases = !(bceSetting && std::strcmp(bceSetting, "off") == 0);
@@ -644,13 +520,15 @@ int main(int argc, char** argv) {
                             "B/cell", "glyphB", "sgrB", "moveB", "");
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const Frame& f = frames[i];
-    t.feed(bytes.substr(fed, f.start - fed), outside);
-    const Grid before = t.screen();
+    counter.into = &outside;
+    t.feed(std::string_view(bytes).substr(fed, f.start - fed));
+    const Screen before = t.screen();
     Tally one;
     one.frames = 1;
     one.writes = f.writes;
     one.bytes = f.bytes;
-    t.feed(bytes.substr(f.start, f.bytes), one.counts);
+    counter.into = &one.counts;
+    t.feed(std::string_view(bytes).substr(f.start, f.bytes));
     fed = f.start + f.bytes;
     one.changed = changedCells(before, t.screen(), one.floorBytes, one.seen);
     if (f.whole) {
@@ -674,7 +552,8 @@ int main(int argc, char** argv) {
                   ratio(static_cast<double>(f.bytes), static_cast<double>(one.seen)), one.counts.bytes[kGlyph],
                   one.counts.bytes[kSgr], one.counts.bytes[kMove], f.whole ? "whole" : "");
   }
-  t.feed(bytes.substr(fed), outside);
+  counter.into = &outside;
+  t.feed(std::string_view(bytes).substr(fed));
 
   std::printf("VONK session on a pseudo-terminal (80 x 25, TERM=xterm-256color): %d program starts, %ld keys\n",
               starts, keys);

@@ -3,7 +3,8 @@
 # only those that are missing:
 #
 #   install-deps.sh build   the compiler, CMake, Ninja, make and dpkg-dev
-#                           (hardening flags, the package's dependencies)
+#                           (hardening flags, the package's dependencies),
+#                           the JSON library of vonk make
 #   install-deps.sh test    the above, and what the tests need: GoogleTest,
 #                           Google Benchmark, tmux, lintian, clang and its
 #                           fuzzing runtime
@@ -22,11 +23,15 @@ case $what in
   *) echo "usage: install-deps.sh build|test|fresh" >&2; exit 2 ;;
 esac
 
-# Building the two programs.
-build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev)
-# Running the tests and the fuzzers; the fuzzing runtime is added below,
-# named after the version of clang the release ships.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux lintian man-db clang)
+# Building the two programs (cairo, Pango and libpaper for the PDF and
+# picture writers, and the fonts they draw with).
+build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev nlohmann-json3-dev
+  libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
+# Running the tests and the fuzzers (poppler-utils reads the PDFs back);
+# the fuzzing runtime is added below, named after the version of clang the
+# release ships.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux lintian man-db clang
+  poppler-utils)
 # The printing test, through a CUPS queue of the cups-pdf backend.
 cups_packages=(cups printer-driver-cups-pdf poppler-utils)
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "console/cp437.h"
+#include "console/leftovers.h"
 #include "console/screen.h"
 
 namespace vonk {
@@ -42,6 +45,13 @@ int errnoNumber(int e, int fallback = err::kDeviceIoError) {
 bool isDir(const std::string& p) {
   struct stat st{};
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Something other than a regular file is there (following links): a
+// folder, a named pipe, a device, a socket.
+bool notAFile(const std::string& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 std::string asciiUpper(std::string s) {
@@ -220,9 +230,22 @@ void DosFiles::openRead(std::string_view name) {
     closeForRetry();
     if (writing_) commit();
     Resolved r = resolve(name, true);
-    if (isDir(r.path)) fail(err::kPathFileAccess, "a folder, not a file: " + std::string(name));
-    in_ = std::fopen(r.path.c_str(), "rbe");  // e: close-on-exec
-    if (!in_) fail(errno == ENOENT ? err::kFileNotFound : errnoNumber(errno), "cannot open " + std::string(name));
+    if (notAFile(r.path)) fail(err::kPathFileAccess, "not a file: " + std::string(name));
+    // O_NONBLOCK: should a named pipe take the file's place after the check,
+    // the open does not wait for a writer; fstat then refuses it.
+    int fd = ::open(r.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) fail(errno == ENOENT ? err::kFileNotFound : errnoNumber(errno), "cannot open " + std::string(name));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      fail(err::kPathFileAccess, "not a file: " + std::string(name));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    in_ = ::fdopen(fd, "rb");
+    if (!in_) {
+      ::close(fd);
+      fail(err::kDeviceIoError, "cannot read " + std::string(name));
+    }
     peeked_ = -2;
   });
 }
@@ -234,19 +257,18 @@ void DosFiles::openWrite(std::string_view name) {
     Resolved r = resolve(name, false);
     std::string target = r.path;
     if (r.exists) {
-      if (isDir(target)) fail(err::kPathFileAccess, "a folder, not a file: " + std::string(name));
+      // A save puts a regular file in the place of the old one, which must
+      // be a regular file too: never a folder, a pipe or a device.
+      if (notAFile(target)) fail(err::kPathFileAccess, "not a file: " + std::string(name));
       // A save replaces what a symbolic link points at, not the link.
       char real[PATH_MAX];
       if (::realpath(target.c_str(), real)) target = real;
     }
-    // Make sure a new file can be created beside the target now, as DOS
-    // would refuse the open of a file on a write-protected disk.
+    // A write-protected disk or folder refuses the open, as on DOS, rather
+    // than the save at the end. Only asked, nothing created: a save that
+    // fails for another reason still fails at closeAll.
     std::string dir = target.substr(0, target.rfind('/'));
-    std::string probe = dir + "/.vonk-XXXXXX";
-    int fd = ::mkstemp(probe.data());
-    if (fd < 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
-    ::close(fd);
-    ::unlink(probe.c_str());
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
     writing_ = true;
     writeTarget_ = target;
     writeBuffer_.clear();
@@ -276,6 +298,7 @@ int DosFiles::peekc() {
   if (peeked_ == -2) {
     int c = std::fgetc(in_);
     if (c == EOF && std::ferror(in_)) fail(err::kDeviceIoError, "read failed");
+    peekedEndMark_ = c == 26;
     peeked_ = (c == 26) ? EOF : c;  // CTRL+Z marks the end of a DOS text file
   }
   return peeked_;
@@ -367,6 +390,28 @@ std::string DosFiles::readFileLine() {
   });
 }
 
+std::string DosFiles::readRest() {
+  return guard([&] {
+    requireRead();
+    std::string rest;
+    if (peeked_ >= 0) rest.push_back(static_cast<char>(peeked_));
+    else if (peeked_ == EOF && peekedEndMark_) rest.push_back(26);
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in_)) > 0;) rest.append(buf, n);
+    if (std::ferror(in_)) fail(err::kDeviceIoError, "read failed");
+    peeked_ = EOF;
+    peekedEndMark_ = false;
+    return rest;
+  });
+}
+
+void DosFiles::writeBytes(std::string_view bytes) {
+  guard([&] {
+    if (!writing_) fail(in_ ? err::kBadFileMode : err::kBadFileNumber, "no file is open for writing");
+    writeBuffer_.append(bytes);
+  });
+}
+
 void DosFiles::writeFileLine(std::string_view text) {
   guard([&] {
     if (!writing_) fail(in_ ? err::kBadFileMode : err::kBadFileNumber, "no file is open for writing");
@@ -384,24 +429,53 @@ void DosFiles::writeQuoted(std::string_view text) {
 
 void DosFiles::writeValue(double number) { writeFileLine(numberDigits(number)); }
 
+namespace {
+
+// Creates a new file ".vonk-XXXXXX" in dir, as open() creates any new file:
+// mode 0666 less the umask, and whatever the folder's default ACL and the
+// file system make of it. Fills `path`; -1 with errno set on failure.
+int createBeside(const std::string& dir, std::string& path) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char r[6];
+    if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
+      const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u + static_cast<unsigned>(attempt) * 40503u +
+                        static_cast<unsigned>(std::clock());
+      for (std::size_t i = 0; i < sizeof r; ++i) r[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    path = dir + "/.vonk-";
+    for (unsigned char b : r) path += kLetters[b % (sizeof kLetters - 1)];
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 void DosFiles::commit() {
   const std::string& target = writeTarget_;
   std::string dir = target.substr(0, target.rfind('/'));
   if (!isDir(dir)) fail(err::kPathNotFound, "folder gone: " + dir);
-  std::string tmp = dir + "/.vonk-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  // A signal that ends the program deletes the temporary file: it is noted
+  // from the moment it exists until the moment it is the target.
+  std::string tmp;
+  int fd;
+  {
+    SignalsHeld held;
+    fd = createBeside(dir, tmp);
+    if (fd >= 0) notePendingFile(tmp.c_str());
+  }
   if (fd < 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
   try {
-    struct stat st{};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    // The replaced file's mode is kept. The chmod is made only where the
+    // new file's mode differs, so that a file system without modes of its
+    // own (every file shows the same) still takes the save.
+    struct stat old{}, made{};
+    if (::stat(target.c_str(), &old) == 0 && ::fstat(fd, &made) == 0 &&
+        (old.st_mode & 07777) != (made.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0)
+      throw DosError(errnoNumber(errno), std::string("cannot keep the file's mode: ") + std::strerror(errno));
     writeAll(fd, writeBuffer_);
     if (::fsync(fd) != 0) throw DosError(errnoNumber(errno), "fsync failed");
     if (::close(fd) != 0) {
@@ -409,11 +483,17 @@ void DosFiles::commit() {
       throw DosError(errnoNumber(errno), "close failed");
     }
     fd = -1;
+    SignalsHeld held;
+    struct stat before{};
+    const bool isNew = ::lstat(target.c_str(), &before) != 0 && errno == ENOENT;
     if (::rename(tmp.c_str(), target.c_str()) != 0)
       throw DosError(errnoNumber(errno), "rename failed");
+    forgetPendingFile();
+    madeNewFile_ = isNew;
   } catch (...) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
+    forgetPendingFile();
     throw;
   }
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -456,6 +536,15 @@ void DosFiles::deleteFile(std::string_view name) {
   });
 }
 
+bool DosFiles::discardFile(std::string_view name) {
+  try {
+    Resolved r = resolve(name, true);
+    return !notAFile(r.path) && ::unlink(r.path.c_str()) == 0;
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
 void DosFiles::renameFile(std::string_view oldName, std::string_view newName) {
   guard([&] {
     auto driveOf = [&](std::string_view n) {
@@ -476,10 +565,10 @@ void DosFiles::renameFile(std::string_view oldName, std::string_view newName) {
 bool DosFiles::fileExists(std::string_view name) {
   try {
     Resolved r = resolve(name, true);
-    if (isDir(r.path)) return false;
-    std::FILE* f = std::fopen(r.path.c_str(), "rbe");
-    if (!f) return false;
-    std::fclose(f);
+    if (notAFile(r.path)) return false;
+    int fd = ::open(r.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
   } catch (const DosError&) {
     return false;

@@ -41,11 +41,23 @@ class DosFiles {
   std::string readItem();
   std::string readFileLine();
   bool atEnd();
+  // The rest of the file being read, byte for byte from where reading
+  // stopped to the file's real end (a CTRL+Z and what follows it included);
+  // afterwards the file is at its end.
+  std::string readRest();
   void writeFileLine(std::string_view text);
+  // Bytes as they are, with no line end of their own.
+  void writeBytes(std::string_view bytes);
   void writeQuoted(std::string_view text);
   void writeValue(double number);
   void closeAll();
+  // The last save that closeAll completed made a new file: none stood in
+  // its place before.
+  bool madeNewFile() const { return madeNewFile_; }
   void deleteFile(std::string_view name);
+  // Deletes a file without the error handler, for taking back a step of an
+  // operation that was given up; false when it could not be deleted.
+  bool discardFile(std::string_view name);
   void renameFile(std::string_view oldName, std::string_view newName);
   bool fileExists(std::string_view name);
   char currentDrive() const { return 'C'; }
@@ -81,9 +93,11 @@ class DosFiles {
   std::function<void(int)> handler_;
   std::FILE* in_ = nullptr;
   int peeked_ = -2;  // -2: nothing peeked
+  bool peekedEndMark_ = false;  // the peeked end is a CTRL+Z
   bool writing_ = false;
   std::string writeTarget_;  // host path of the file being written
   std::string writeBuffer_;
+  bool madeNewFile_ = false;
 };
 
 // The names of all files matching a DOS wildcard, several to a row, written

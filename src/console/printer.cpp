@@ -6,15 +6,21 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "console/cp437.h"
 #include "console/errors.h"
+#include "console/leftovers.h"
 
 extern char** environ;
 
@@ -55,6 +61,13 @@ int pollMillis(Clock::time_point deadline) {
   return left <= 0 ? 0 : static_cast<int>(left);
 }
 
+constexpr std::string_view kPdfPipe = "pdf|";
+// A page of a PDF job is cut here when the printing code marks none: the
+// continuous-feed page, the longest there is.
+constexpr std::size_t kLongestPage = 66;
+// How much of the command's first line of errors is kept.
+constexpr std::size_t kMessageLimit = 200;
+
 // 126 and 127 are the shell's "cannot run" and "not found".
 bool commandNotRun(int status) {
   return WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127);
@@ -68,6 +81,38 @@ Printer::Printer() {
 }
 
 Printer::~Printer() { abandonJob(); }
+
+bool Printer::isCommand() const { return device_.starts_with('|') || device_.starts_with(kPdfPipe); }
+
+bool Printer::isPdf() const {
+  if (device_.starts_with(kPdfPipe)) return true;
+  return !isCommand() && device_.size() > 4 && ::strcasecmp(device_.c_str() + device_.size() - 4, ".pdf") == 0;
+}
+
+std::string Printer::command() const { return device_.substr(device_.find('|') + 1); }
+
+// Takes what the command has written to its standard error so far: the
+// first line is kept, the rest read and dropped so that it never blocks.
+void Printer::readMessage() {
+  while (errorFd_ >= 0) {
+    char buf[512];
+    ssize_t n = ::read(errorFd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        ::close(errorFd_);
+        errorFd_ = -1;
+      }
+      return;
+    }
+    for (ssize_t i = 0; i < n && !messageDone_; ++i) {
+      const char c = buf[i];
+      if (c == '\n' && !message_.empty()) messageDone_ = true;
+      else if (c == '\n' || c == '\r') continue;
+      else if (message_.size() < kMessageLimit) message_.push_back(c);
+    }
+  }
+}
 
 template <class F>
 void Printer::guard(F&& op) {
@@ -83,13 +128,21 @@ void Printer::guard(F&& op) {
 }
 
 void Printer::startCommand() {
-  int pipefd[2];
+  // A new run: what an earlier one said no longer counts.
+  message_.clear();
+  messageDone_ = false;
+  int pipefd[2], errorPipe[2];
   if (::pipe2(pipefd, O_CLOEXEC) != 0) throw DosError(err::kDeviceUnavailable, "cannot make a pipe");
+  if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
+    ::close(pipefd[0]);
+    ::close(pipefd[1]);
+    throw DosError(err::kDeviceUnavailable, "cannot make a pipe");
+  }
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, pipefd[0], 0);
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, errorPipe[1], 2);
   // The command runs in a process group of its own, so that an abandoned
   // job ends the shell and whatever it started, with the signals a command
   // expects: none blocked, none ignored.
@@ -104,17 +157,29 @@ void Printer::startCommand() {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  std::string cmd = device_.substr(1);
+  std::string cmd = command();
   const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &fa, &attr, const_cast<char**>(argv), environ);
+  int rc;
+  {
+    // Noted for the signal handlers from the start: a signal that ends the
+    // program ends the command before its input is closed.
+    SignalsHeld held;
+    rc = posix_spawn(&pid, "/bin/sh", &fa, &attr, const_cast<char**>(argv), environ);
+    if (rc == 0) notePrintGroup(pid);
+  }
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   ::close(pipefd[0]);
+  ::close(errorPipe[1]);
   if (rc != 0) {
     ::close(pipefd[1]);
+    ::close(errorPipe[0]);
     throw DosError(err::kDeviceUnavailable, "cannot start the printer command");
   }
+  if (errorFd_ >= 0) ::close(errorFd_);
+  errorFd_ = errorPipe[0];
+  ::fcntl(errorFd_, F_SETFL, ::fcntl(errorFd_, F_GETFL) | O_NONBLOCK);
   // Only our end waits with poll; the command reads its end as usual.
   ::fcntl(pipefd[1], F_SETFL, ::fcntl(pipefd[1], F_GETFL) | O_NONBLOCK);
   fd_ = pipefd[1];
@@ -131,12 +196,49 @@ void Printer::open() {
   }
   // O_NONBLOCK: a device or a pipe that takes nothing is a time-out, not a
   // frozen program; a FIFO nobody reads is unavailable at once.
-  fd_ = ::open(device_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  bool created = false;
+  fd_ = ::open(device_.c_str(), flags);
+  if (fd_ < 0 && errno == ENOENT) {
+    fd_ = ::open(device_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    created = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(device_.c_str(), flags);
+  }
   if (fd_ < 0) {
     int e = errno;
     throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
                    "cannot open the printer " + device_ + ": " + std::strerror(e));
   }
+  // The first open of a job notes the file as it was before the job; a
+  // retry's open goes on with the same job.
+  struct stat st{};
+  if (!start_.noted && ::fstat(fd_, &st) == 0) {
+    start_.noted = true;
+    start_.regular = S_ISREG(st.st_mode);
+    start_.created = created;
+    start_.length = created ? 0 : st.st_size;
+    start_.device = st.st_dev;
+    start_.inode = st.st_ino;
+  }
+}
+
+// A printer file that is a regular file goes back to what it was before the
+// job: cut to its old length, or deleted when the job made it. Only the
+// same file: one put in its place meanwhile is left alone.
+void Printer::cutBack() {
+  const JobStart s = start_;
+  start_ = {};
+  if (!s.noted || !s.regular) return;
+  int fd = fd_ >= 0 ? fd_ : ::open(device_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && st.st_dev == s.device && st.st_ino == s.inode) {
+    if (s.created) ::unlink(device_.c_str());
+    else if (st.st_size > s.length && ::ftruncate(fd, s.length) != 0) {
+      // Nothing more can be done: the operation has been given up already.
+    }
+  }
+  if (fd != fd_) ::close(fd);
 }
 
 // Sends the part of the job the device has not taken yet.
@@ -154,8 +256,9 @@ void Printer::flush() {
     if (e == EINTR) continue;
     if (e == EAGAIN || e == EWOULDBLOCK) {
       if (Clock::now() < deadline) {
-        pollfd p{fd_, POLLOUT, 0};
-        ::poll(&p, 1, pollMillis(deadline));
+        pollfd p[2] = {{fd_, POLLOUT, 0}, {errorFd_, POLLIN, 0}};
+        ::poll(p, errorFd_ >= 0 ? 2 : 1, pollMillis(deadline));
+        readMessage();
         continue;  // POLLERR or POLLHUP show in the next write
       }
       // The command keeps running, so that a retry goes on where it
@@ -181,47 +284,75 @@ void Printer::flush() {
   }
 }
 
-bool Printer::reap(milliseconds wait, int& status) {
-  status = 0;
-  if (child_ <= 0) return true;  // never waitpid(-1): other children are not ours
+bool Printer::ended(milliseconds wait) {
   auto deadline = Clock::now() + wait;
   for (;;) {
-    pid_t r = ::waitpid(child_, &status, WNOHANG);
-    if (r == child_) return true;
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      // Reaped elsewhere (SIGCHLD ignored): the outcome is unknown, so the
-      // run counts as a good one.
-      status = 0;
+    readMessage();
+    siginfo_t info{};
+    int r = ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (r == 0 && info.si_pid == child_) {
+      readMessage();
       return true;
     }
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return true;  // reaped elsewhere (SIGCHLD ignored)
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kStep);
   }
 }
 
-void Printer::stopCommand() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (child_ <= 0) return;
+int Printer::collect() {
+  // The signal handlers forget the group before its id can be given again.
+  forgetPrintGroup();
   int status = 0;
-  ::kill(-child_, SIGTERM);
-  if (!reap(milliseconds(500), status)) {
-    ::kill(-child_, SIGKILL);
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+  while (::waitpid(child_, &status, 0) < 0) {
+    if (errno == EINTR) continue;
+    // Reaped elsewhere: the outcome is unknown, so the run counts as a
+    // good one.
+    status = 0;
+    break;
   }
   child_ = -1;
+  return status;
+}
+
+bool Printer::reap(milliseconds wait, int& status) {
+  status = 0;
+  if (child_ <= 0) return true;  // never waitpid(-1): other children are not ours
+  if (!ended(wait)) return false;
+  status = collect();
+  return true;
+}
+
+void Printer::closeInput() {
+  forgetPrintGroup();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+// The input stays open until the whole group has ended: a command that got
+// the end of its input would take the part it has for the whole job. TERM
+// first, so that a command can clean up; KILL for what is left, while the
+// leader (ended or not, not yet reaped) keeps the group's id.
+void Printer::stopCommand() {
+  if (child_ > 0) {
+    ::kill(-child_, SIGTERM);
+    ended(milliseconds(500));
+    ::kill(-child_, SIGKILL);
+  }
+  closeInput();
+  if (child_ > 0) collect();
+  if (errorFd_ >= 0) ::close(errorFd_);
+  errorFd_ = -1;
 }
 
 // The run failed: it is ended, and the next attempt starts a new run that
-// gets the job from its beginning.
+// gets the job from its beginning. The write that failed found no reader
+// (or a broken pipe), so closing the input first hands nothing on.
 void Printer::failRun(int number, const char* what) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  closeInput();
   int status = 0;
   if (reap(milliseconds(200), status)) {
-    child_ = -1;
     if (commandNotRun(status)) number = err::kDeviceUnavailable;
   } else {
     stopCommand();
@@ -240,11 +371,11 @@ void Printer::finishCommand() {
       int left = 0;
       if (::ioctl(fd_, FIONREAD, &left) != 0) left = 0;  // cannot tell: trust the command
       if (left == 0) break;
-      int status = 0;
-      if (reap(milliseconds(0), status)) {
-        child_ = -1;
-        ::close(fd_);
-        fd_ = -1;
+      if (ended(milliseconds(0))) {
+        // Whatever is left of its group must not get the end of input.
+        ::kill(-child_, SIGKILL);
+        closeInput();
+        const int status = collect();
         sent_ = 0;
         throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,
                        "the printer command ended before it read the whole job");
@@ -254,12 +385,10 @@ void Printer::finishCommand() {
       if (Clock::now() >= deadline) throw DosError(err::kDeviceTimeout, "the printer command reads nothing");
       std::this_thread::sleep_for(kStep);
     }
-    ::close(fd_);
-    fd_ = -1;
+    closeInput();  // the command has the whole job
   }
   int status = 0;
   if (!reap(timeout_, status)) throw DosError(err::kDeviceTimeout, "the printer command does not end");
-  child_ = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   sent_ = 0;
   throw DosError(commandNotRun(status) ? err::kDeviceUnavailable : err::kDeviceFault,
@@ -267,33 +396,120 @@ void Printer::finishCommand() {
 }
 
 void Printer::queue(std::string_view text) {
+  const bool pdf = isPdf();
   for (char c : text) {
-    if (column_ == 80) {
-      job_ += "\r\n";
-      column_ = 0;
-    }
-    job_.push_back(c);
+    if (column_ == 80) endLine();
+    if (pdf) line_.push_back(c);
+    else job_ += kCp437[static_cast<unsigned char>(c)];
     ++column_;
   }
 }
 
+void Printer::endLine() {
+  if (isPdf()) {
+    if (pages_.empty() || pages_.back().size() >= kLongestPage) pages_.emplace_back();
+    pages_.back().push_back(std::move(line_));
+    line_.clear();
+  } else {
+    job_ += "\r\n";
+  }
+  column_ = 0;
+}
+
 void Printer::printerWrite(std::string_view text) {
   queue(text);
-  guard([&] { flush(); });
+  if (!isPdf()) guard([&] { flush(); });
 }
 
 void Printer::printerWriteLine(std::string_view text) {
   queue(text);
   // A line of exactly 80 characters has not been ended yet (the printer
   // ends it when its next character comes): this line end is that one.
-  job_ += "\r\n";
-  column_ = 0;
-  guard([&] { flush(); });
+  endLine();
+  if (!isPdf()) guard([&] { flush(); });
+}
+
+void Printer::endPage() {
+  if (!isPdf()) return;
+  if (column_ > 0) endLine();
+  if (!pages_.empty() && !pages_.back().empty()) pages_.emplace_back();
+}
+
+// The pages of the job become its PDF, once: a retry sends the same bytes.
+void Printer::makePdf() {
+  if (column_ > 0) endLine();
+  while (!pages_.empty() && pages_.back().empty()) pages_.pop_back();
+  if (pages_.empty()) return;
+  message_.clear();  // a failure here is not the command's
+  if (!pdfWriter_) throw DosError(err::kDeviceUnavailable, "this program makes no PDF");
+  try {
+    job_ = pdfWriter_(pages_);
+  } catch (const std::exception& e) {
+    throw DosError(err::kDeviceUnavailable, std::string("cannot make the PDF: ") + e.what());
+  }
+  pages_.clear();
+  sent_ = 0;
+}
+
+// The job's PDF goes to a new file: PATH.pdf, else the first of PATH-2.pdf,
+// PATH-3.pdf, ... that does not exist. It is written completely under a
+// temporary name beside them and then given its name, never over a file.
+void Printer::writePdfFile() {
+  std::string temp = device_ + ".XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
+                   "cannot open the printer " + device_ + ": " + std::strerror(e));
+  }
+  auto fail = [&](int e, const char* what) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw DosError(e == ENOSPC || e == EDQUOT || e == EFBIG ? err::kDiskFull : err::kDeviceIoError,
+                   std::string(what) + std::strerror(e));
+  };
+  for (std::size_t done = 0; done < job_.size();) {
+    ssize_t n = ::write(fd, job_.data() + done, job_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(n < 0 ? errno : EIO, "printer write failed: ");
+    done += static_cast<std::size_t>(n);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) != 0 || ::fdatasync(fd) != 0) fail(errno, "printer write failed: ");
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceIoError,
+                   std::string("printer write failed: ") + std::strerror(e));
+  }
+  const std::string stem = device_.substr(0, device_.size() - 4), extension = device_.substr(device_.size() - 4);
+  for (int n = 1;; ++n) {
+    const std::string target = n == 1 ? device_ : stem + "-" + std::to_string(n) + extension;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+    int e = errno;
+    if (e == EINVAL || e == ENOSYS) {
+      // A file system without the no-replace rename: a new link to the
+      // file is made only where no file is.
+      if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return;
+      }
+      e = errno;
+    }
+    if (e == EEXIST) continue;
+    ::unlink(temp.c_str());
+    throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
+                   "cannot name the printed file " + target + ": " + std::strerror(e));
+  }
 }
 
 void Printer::endJob() {
   guard([&] {
-    if (isCommand()) {
+    if (isPdf()) makePdf();
+    if (isPdf() && !isCommand()) {
+      if (!job_.empty()) writePdfFile();
+    } else if (isCommand()) {
       if (fd_ < 0 && child_ <= 0 && job_.empty()) return;
       // A run whose input has ended already is only waited for again.
       if (!(child_ > 0 && fd_ < 0)) flush();
@@ -305,6 +521,7 @@ void Printer::endJob() {
     }
     job_.clear();
     sent_ = 0;
+    start_ = {};
   });
   column_ = 0;
 }
@@ -312,13 +529,16 @@ void Printer::endJob() {
 void Printer::abandonJob() {
   if (isCommand()) {
     stopCommand();
-  } else if (fd_ >= 0) {
-    ::close(fd_);
+  } else {
+    cutBack();
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
   job_.clear();
   sent_ = 0;
   column_ = 0;
+  pages_.clear();
+  line_.clear();
 }
 
 }  // namespace vonk

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <exception>
 
+#include "console/leftovers.h"
+#include "console/ttymodes.h"
+
 namespace vonk {
 
 namespace {
@@ -92,6 +95,7 @@ void restoreNow() {
 
 extern "C" void onTerminatingSignal(int sig) {
   int saved = errno;
+  removeLeftovers();
   restoreNow();
   sigaction(sig, &gPrevious[sig], nullptr);
   // Blocked while this handler runs; delivered with the previous
@@ -211,25 +215,6 @@ void withSignalsBlocked(F&& f) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// The text of savedModes() back into termios; false when it is not one.
-bool decodeModes(std::string_view text, termios& into) {
-  if (text.size() != 2 * sizeof(termios)) return false;
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  termios t{};
-  auto* b = reinterpret_cast<unsigned char*>(&t);
-  for (std::size_t i = 0; i < sizeof t; ++i) {
-    const int hi = digit(text[2 * i]), lo = digit(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    b[i] = static_cast<unsigned char>(hi * 16 + lo);
-  }
-  into = t;
-  return true;
-}
-
 }  // namespace
 
 termios rawModeOf(const termios& original) {
@@ -296,16 +281,7 @@ void Tty::restore() {
   withSignalsBlocked([] { restoreNow(); });
 }
 
-std::string Tty::savedModes() const {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  const auto* b = reinterpret_cast<const unsigned char*>(&gSaved);
-  for (std::size_t i = 0; i < sizeof gSaved; ++i) {
-    out += kHex[b[i] >> 4];
-    out += kHex[b[i] & 15];
-  }
-  return out;
-}
+std::string Tty::savedModes() const { return encodeModes(gSaved); }
 
 void Tty::restoreForHandover() {
   withSignalsBlocked([] {
@@ -375,24 +351,42 @@ bool Tty::writeFrame(std::string_view bytes) { return write(bytes, true); }
 bool Tty::write(std::string_view bytes, bool frame) {
   const char* p = bytes.data();
   std::size_t n = bytes.size();
+  // A suspend and resume between the look at gResumed and the write() would
+  // put the next part of an old frame on the shell's screen, or on the
+  // screen just drawn again: so the two signals wait while a frame looks
+  // and writes (the write never blocks), and come only in the wait for room.
+  sigset_t jobControl, open;
+  sigemptyset(&jobControl);
+  sigaddset(&jobControl, SIGTSTP);
+  sigaddset(&jobControl, SIGCONT);
+  if (frame) sigprocmask(SIG_BLOCK, &jobControl, &open);
+  bool ok = true;
   while (n > 0) {
     // A suspend while the terminal was full shows here as soon as the
     // process runs again (the wait for room ends with EINTR).
-    if (frame && gResumed) return true;
+    if (frame && gResumed) break;
     ++writeCalls_;
     ssize_t w = ::write(fd_, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
-        awaitRoom(fd_, 100);
+        if (frame) {
+          pollfd out{fd_, POLLOUT, 0};
+          const timespec limit{0, 100 * 1000 * 1000};
+          ::ppoll(&out, 1, &limit, &open);
+        } else {
+          awaitRoom(fd_, 100);
+        }
         continue;
       }
-      return false;
+      ok = false;
+      break;
     }
     p += w;
     n -= static_cast<std::size_t>(w);
   }
-  return true;
+  if (frame) sigprocmask(SIG_SETMASK, &open, nullptr);
+  return ok;
 }
 
 bool Tty::size(int& columns, int& rows) const {

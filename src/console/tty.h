@@ -2,7 +2,8 @@
 // on every way out. One object keeps the undo of every change: the termios
 // settings, the alternate screen, autowrap, cursor and attributes.
 //
-// Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals restore the
+// Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals remove the
+// leftovers of a save or a print (console/leftovers.h), restore the
 // terminal and end the program with the previous disposition; SIGTSTP
 // restores the terminal and suspends; SIGCONT and SIGWINCH only set a flag
 // and wake the key wait through a self-pipe. The handlers do nothing but
@@ -34,8 +35,9 @@ class Tty {
   // the program that handed over left the alternate screen on, so it is
   // not entered again (that would overwrite the cursor saved for the shell).
   // savedModes: what that program's savedModes() gave, the user's own
-  // settings to put back at the end; when empty or malformed, the
-  // terminal's present settings are the user's.
+  // settings to put back at the end; when empty, or not what a program
+  // made of a usable terminal (console/ttymodes.h), the terminal's present
+  // settings are the user's.
   bool enter(bool screenKept, std::string_view savedModes = {});
   // Everything back as it was; the normal screen shows again. Safe to call
   // more than once.

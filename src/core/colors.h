@@ -36,6 +36,11 @@ struct PuzzleSettings {
   std::string blankMark = "_";
   int directionChoice = 3;
   int directionCount = 8;
+  // After filling, the filler letters of a listed word that reads a second
+  // time are drawn again (see engine/repeats.h). Not a question of the
+  // settings dialogue: VONK_NO_REPEATS=1 turns it on in the puzzle maker,
+  // and vonk make has it on unless --allow-repeats.
+  bool noRepeats = false;
 };
 
 }  // namespace vonk

@@ -1,8 +1,10 @@
 #include "core/module.h"
 
+#include "console/cp437.h"
+
 namespace vonk {
 
-void handleError(Module& m, int number) {
+void handleError(Module& m, int number, std::string_view deviceSays) {
   Console& c = m.con;
   c.setPages(2, 2);
   // The error screen is the whole page: a text window left by the failing
@@ -19,6 +21,18 @@ void handleError(Module& m, int number) {
   c.writeText("ERROR ->");
   c.writeNumber(number);
   c.writeLine();
+  if (!deviceSays.empty()) {
+    // In the screen's characters, with no control character that the
+    // screen would act on, centred and cut to the width of the screen.
+    std::string says = utf8ToCp437(deviceSays);
+    for (char& ch : says)
+      if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    if (says.size() > kColumns - 2) says.resize(kColumns - 2);
+    c.setColor(7, 0);
+    c.moveCursor(16, 1 + static_cast<int>(kColumns - says.size()) / 2);
+    c.writeText(says);
+    c.setColor(m.colors.alert, 0);
+  }
   if (m.errorCount == 0) {
     c.setColor(m.colors.alert + 16);
     c.moveCursor(21, 23);

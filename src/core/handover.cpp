@@ -2,6 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+
+#include "console/screen.h"
 
 namespace vonk {
 
@@ -72,6 +75,19 @@ void setMonitorColors(HandoverBlock& b) {
     b.switchBackground = 15;
     b.bannerColor = 15;
     b.letterGridColor = 7;
+  }
+}
+
+int readPrinterSwitch(DosFiles& files) {
+  try {
+    files.openRead("PSWITCH.DAT");
+    const std::string item = files.readItem();
+    files.closeAll();
+    const double value = std::nearbyint(leadingNumber(item));
+    return value >= -32768.0 && value <= 32767.0 ? static_cast<int>(value) : 1;
+  } catch (const DosError&) {
+    files.discardAll();
+    return 1;
   }
 }
 

@@ -32,4 +32,10 @@ HandoverBlock decodeHandover(const std::string& text);
 // sets them: 1 colour, 0 monochrome; any other type leaves them as they are.
 void setMonitorColors(HandoverBlock& block);
 
+// The printer type that PSWITCH.DAT on drive C holds. A missing or
+// unreadable switch file, or a number too big for the block's field, is the
+// continuous-feed printer (1): the file is written when the user sets the
+// switch.
+int readPrinterSwitch(DosFiles& files);
+
 }  // namespace vonk

@@ -30,6 +30,10 @@ inline constexpr int kListSecondColumn = 18;
 // The second column's items count on from the first's: line n (from 0)
 // stands at row listTopRow + n, so its top row is 5 - 15.
 inline constexpr int kListSecondTopRow = kListTopRow - kListColumnLines;
+// An item takes at most 15 columns (a list word has at most 15 letters); a
+// longer one from a hand-edited file shows cut, so that it runs neither into
+// the next column nor into the grid.
+inline constexpr int kListItemWidth = 15;
 // What is wiped before the list is shown again: rows 5 to 20, columns 2 to 32.
 inline constexpr int kListAreaBottom = 20;
 inline constexpr int kListAreaLast = 32;

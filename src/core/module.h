@@ -1,6 +1,7 @@
 // The puzzle maker's context: every record of the program in one object that
 // each operation receives, so that tests can run many programs side by side.
 #pragma once
+#include <string_view>
 #include <string>
 
 #include "console/platform.h"
@@ -40,8 +41,11 @@ struct Module {
 };
 
 // The error handler: shows the number on page 2 and returns, so that the
-// failing operation is performed again, or throws GiveUp.
-void handleError(Module& m, int number);
+// failing operation is performed again, or throws GiveUp. A device's own
+// words about the failure (UTF-8, the first line a printer command wrote
+// to its error output) are shown as well, on row 16, which the screen
+// leaves empty otherwise.
+void handleError(Module& m, int number, std::string_view deviceSays = {});
 
 // Screen helpers shared by every screen: move, colour, write.
 inline void at(Module& m, int row, int column) { m.con.moveCursor(row, column); }

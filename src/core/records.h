@@ -4,6 +4,9 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
+
+#include "engine/repeats.h"
 
 namespace vonk {
 
@@ -18,6 +21,11 @@ struct WordList {
 struct ListDirectory {
   std::array<std::string, 154> listNames;  // 1..152 the names, 153 a spare, 0 unused
   std::string otherPath;
+  // What the directory file held beyond the names read (more than 152 in a
+  // hand-edited file, text after CTRL+Z), byte for byte, and which file:
+  // written back after the names whenever that file is written.
+  std::string unread;
+  std::string unreadFile;
 };
 
 struct PickerState {
@@ -47,6 +55,11 @@ struct HidingRun {
   int showWhileHiding = 0;
   std::array<int, 31> skippedWords{};
   int scrambledListShown = 0;
+  // The words of the pass that the engine placed, and where: item is the
+  // entry's number in the pass (from 0).
+  std::vector<HiddenWord> hiddenWords;
+  // After filling with repeats taken out: the readings that stay.
+  std::vector<Repeat> repeatsLeft;
 };
 
 // How a word list stands beside the grid: the listing option of the

@@ -1,5 +1,8 @@
 #include "flows/mainmenu.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "core/status.h"
 #include "flows/makepuzzle.h"
 #include "lists/commands.h"
@@ -18,7 +21,7 @@ void startModule(Module& m) {
   s.blankMark = "_";
   m.alterMode = 0;
   m.files.setErrorHandler([&m](int n) { handleError(m, n); });
-  m.printer.setErrorHandler([&m](int n) { handleError(m, n); });
+  m.printer.setErrorHandler([&m](int n) { handleError(m, n, m.printer.commandMessage()); });
   m.picker = PickerState{};
   s.defaultPathInUse = 1;
   m.grid.useFullGeometry();
@@ -37,6 +40,8 @@ void startModule(Module& m) {
   s.directionChoice = 3;
   m.run.scrambledListShown = 0;
   s.titleShift = 0;
+  const char* noRepeats = std::getenv("VONK_NO_REPEATS");
+  s.noRepeats = noRepeats != nullptr && std::string_view(noRepeats) == "1";
   setDefaultPath(m);
 }
 

@@ -79,20 +79,7 @@ void setBlockDefaults(Launcher& l) {
   HandoverBlock& b = l.block;
   setMonitorColors(b);
   b.blankLine = std::string(80, ' ');
-  // A missing or unreadable switch file must not end the launcher: the
-  // continuous-feed printer is taken, and the file is written when the user
-  // sets the switch. A number too big for the integer field counts as
-  // unreadable; kept, it would not survive the hand-over.
-  try {
-    l.files.openRead("PSWITCH.DAT");
-    std::string item = l.files.readItem();
-    l.files.closeAll();
-    const double value = std::nearbyint(leadingNumber(item));
-    b.printerType = value >= -32768.0 && value <= 32767.0 ? static_cast<int>(value) : 1;
-  } catch (const DosError&) {
-    l.files.discardAll();
-    b.printerType = 1;
-  }
+  b.printerType = readPrinterSwitch(l.files);
 }
 
 void showSplash(Launcher& l) {

@@ -22,6 +22,7 @@ void writeDirectory(Module& m, const std::string& fileName) {
   m.files.openWrite(fileName);
   const int size = directorySize(m.dir.listNames);
   for (int k = 1; k <= size; ++k) m.files.writeFileLine(m.dir.listNames[k]);
+  if (fileName == m.dir.unreadFile) m.files.writeBytes(m.dir.unread);
   m.files.closeAll();
 }
 
@@ -49,12 +50,14 @@ void loadDirectory(Module& m) {
   m.files.createIfMissing(file);
   m.files.openRead(file);
   // Blank lines give empty items: they are skipped, so the names stay
-  // without gaps. Names beyond the capacity are ignored.
+  // without gaps. Names beyond the capacity are not used, but kept.
   int next = 1;
   while (next <= kDirectoryCapacity && !m.files.atEnd()) {
     std::string name = m.files.readItem();
     if (!name.empty()) names[next++] = std::move(name);
   }
+  m.dir.unread = m.files.readRest();
+  m.dir.unreadFile = file;
   m.files.closeAll();
 }
 

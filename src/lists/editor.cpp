@@ -46,6 +46,7 @@ class Editor {
   Step save();
   Step alterLoop();
   void alphabetize();
+  void listSavedList();
 
   void title();
   void renameLine();
@@ -66,6 +67,8 @@ class Editor {
   std::string lastAnswer_;
   std::string lastOtherPath_;
   bool addPending_ = false;
+  std::string savedFile_;     // the list file of the last save
+  bool savedNewFile_ = false;  // that save made it
   bool alphabetizeOnSave_ = false;
 };
 
@@ -344,10 +347,24 @@ Editor::Step Editor::save() {
     m_.files.createIfMissing(other + "DIRECTRI.TXT");
   }
   writeWordList(m_, m_.run.listFileName);
+  savedFile_ = m_.run.listFileName;
+  savedNewFile_ = m_.files.madeNewFile();
   if (m_.alterMode == 1) return Step::AlterLoop;
   m_.files.closeAll();
-  addListName(m_, m_.list.listName);
+  listSavedList();
   return Step::Done;
+}
+
+// The directory entry of the list just saved. Given up, a list file that
+// the save made goes again: it held nothing older, and no directory would
+// list it.
+void Editor::listSavedList() {
+  try {
+    addListName(m_, m_.list.listName);
+  } catch (const GiveUp&) {
+    if (savedNewFile_) m_.files.discardFile(savedFile_);
+    throw;
+  }
 }
 
 void Editor::alphabetize() {
@@ -364,7 +381,7 @@ void Editor::alphabetize() {
 
 Editor::Step Editor::alterLoop() {
   if (addPending_) {
-    addListName(m_, m_.list.listName);
+    listSavedList();
     lastOtherPath_ = m_.dir.otherPath;
     m_.dir.otherPath.clear();
     addPending_ = false;

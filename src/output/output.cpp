@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/layout.h"
 #include "core/savedpuzzle.h"
@@ -110,50 +111,12 @@ struct PrintRun {
 
   // One copy; false when the user stopped in the middle of it.
   bool printCopy() {
-    Printer& p = m.printer;
-    const int printerType = m.block.printerType;
-    const int directions = m.settings.directionChoice;
-    emptyLines(4);
-    if (stopRequested()) return false;
-    if (printerType == 1) emptyLines(2);
-    p.printerWriteLine(kHeading);
-    emptyLines(5);
-    if (stopRequested()) return false;
-    for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row) {
-      for (int col = 1; col <= kColumns; ++col) p.printerWrite(std::string(1, static_cast<char>(m.con.charAt(row, col))));
-      p.printerWriteLine();
-      if (stopRequested()) return false;
-    }
-    emptyLines(5);
-    if (stopRequested()) return false;
-    p.printerWriteLine(kPrintedMayRun);
-    emptyLines(3);
-    if (stopRequested()) return false;
-    p.printerWriteLine(kPrintedForward);
-    int trailingBlankLines = 20;
-    emptyLines(2);
-    if (stopRequested()) return false;
-    if (directions == 2 || directions == 3) {
-      p.printerWriteLine(kPrintedBackward);
-      emptyLines(2);
-      trailingBlankLines = 17;
-    }
-    if (stopRequested()) return false;
-    if (directions == 3) {
-      p.printerWriteLine(kPrintedDiagonal);
-      trailingBlankLines = 16;
-    }
-    if (stopRequested()) return false;
-    if (m.run.scrambledListShown == 4) {
-      emptyLines(4);
-      p.printerWriteLine(kPrintedScrambled);
-      trailingBlankLines -= 5;
-    }
-    if (stopRequested()) return false;
-    if (printerType == 2) trailingBlankLines -= 4;
-    for (int i = 0; i < trailingBlankLines; ++i) {
-      p.printerWriteLine();
-      if (stopRequested()) return false;
+    const std::vector<PrintedLine> page =
+        printedPage(m.con, m.block.printerType, m.settings.directionChoice, m.run.scrambledListShown == 4);
+    for (const PrintedLine& line : page) {
+      m.printer.printerWriteLine(line.text);
+      for (int i = 0; i < line.checks; ++i)
+        if (stopRequested()) return false;
     }
     return true;
   }
@@ -182,6 +145,58 @@ bool confirmOverwrite(Module& m) {
 
 }  // namespace
 
+std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, int directionChoice,
+                                     bool scrambled) {
+  std::vector<PrintedLine> page;
+  auto add = [&](std::string text, int n = 1) {
+    for (int i = 0; i < n; ++i) page.push_back({text, 0});
+  };
+  // The keyboard is checked after the line sent last.
+  auto check = [&] { page.back().checks += 1; };
+  add("", 4);
+  check();
+  if (printerType == 1) add("", 2);
+  add(kHeading);
+  add("", 5);
+  check();
+  for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row) {
+    add(screen.rowText(row, 1, kColumns));
+    check();
+  }
+  add("", 5);
+  check();
+  add(kPrintedMayRun);
+  add("", 3);
+  check();
+  add(kPrintedForward);
+  int trailingBlankLines = 20;
+  add("", 2);
+  check();
+  if (directionChoice == 2 || directionChoice == 3) {
+    add(kPrintedBackward);
+    add("", 2);
+    trailingBlankLines = 17;
+  }
+  check();
+  if (directionChoice == 3) {
+    add(kPrintedDiagonal);
+    trailingBlankLines = 16;
+  }
+  check();
+  if (scrambled) {
+    add("", 4);
+    add(kPrintedScrambled);
+    trailingBlankLines -= 5;
+  }
+  check();
+  if (printerType == 2) trailingBlankLines -= 4;
+  for (int i = 0; i < trailingBlankLines; ++i) {
+    add("");
+    check();
+  }
+  return page;
+}
+
 void printPuzzle(Module& m) {
   blankWorkRows(m);
   paintInputRow(m);
@@ -192,6 +207,7 @@ void printPuzzle(Module& m) {
   for (; run.copy <= copies; ++run.copy) {
     run.showStatusLine();
     if (!run.printCopy()) break;
+    m.printer.endPage();
   }
   // One job per print run, also when it was stopped: a command printer
   // prints what it was sent.

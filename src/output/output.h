@@ -1,8 +1,21 @@
 // Printing the puzzle screen and saving it as a text file.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "core/module.h"
 
 namespace vonk {
+
+// One printed copy of the puzzle screen on the active page: each line of
+// the page, with the number of keyboard checks printing makes after it.
+// 66 lines on a continuous-feed printer (type 1), 60 on a single sheet (2).
+struct PrintedLine {
+  std::string text;
+  int checks = 0;
+};
+std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, int directionChoice,
+                                     bool scrambled);
 
 void printPuzzle(Module& m);
 void saveAsText(Module& m);

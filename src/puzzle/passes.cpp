@@ -87,6 +87,7 @@ void hidingPass(Module& m, PassScreen screen) {
   run.listTopRow = layout::kListTopRow;
   run.linesShown = 0;
   run.wordsRead = 0;
+  run.hiddenWords.clear();
   run.listColumn = layout::kListFirstColumn;
   showListTitle(m);
   showHidingList(m);
@@ -154,7 +155,7 @@ void listingPass(Module& m, int form, LeftOut leftOut) {
     m.con.moveCursor(run.listTopRow + shown, run.listColumn + m.settings.listShift);
     if (form == kListScrambled) run.scrambledListShown = 4;
     if (leftOut == LeftOut::Marked && form == kListPlain) m.con.setColor(skipped ? 15 : 7, 0);
-    m.con.writeLine(entryInForm(m, form, item));
+    m.con.writeLine(entryInForm(m, form, std::string_view(item).substr(0, layout::kListItemWidth)));
     if (leftOut == LeftOut::Marked) m.con.setColor(7, 0);
     shown += 1;
     wrapListAfter(run, shown);

@@ -45,6 +45,8 @@ void drawGrid(Module& m) {
 
 void fillAndDrawGrid(Module& m) {
   fillGrid(m.grid, m.p.rng);
+  if (m.settings.noRepeats)
+    m.run.repeatsLeft = removeRepeats(m.grid, m.run.hiddenWords, [&m] { return randomLetter(m.p.rng); }).remaining;
   drawGrid(m);
 }
 
@@ -79,6 +81,7 @@ void hideRunWord(Module& m) {
   if (run.wordLength < static_cast<int>(word.size())) word = word.substr(0, run.wordLength < 0 ? 0 : run.wordLength);
   m.con.setColor(7, 0);
   const Placement placed = hideWord(m.grid, m.p.rng, word, m.settings.directionCount, run.placementDifficulty);
+  if (placed.placed) run.hiddenWords.push_back({std::string(word), positionOf(placed), run.wordsRead - 1});
   if (placed.placed && run.showWhileHiding == 1) showPlacedWord(m, placed, word);
 }
 
@@ -108,7 +111,7 @@ void showListEntry(Module& m, int form) {
   HidingRun& run = m.run;
   m.con.moveCursor(run.listTopRow + run.linesShown, run.listColumn + m.settings.listShift);
   if (form >= kListPlain && form <= kListScrambled) {
-    m.con.writeLine(entryInForm(m, form, run.shownWord));
+    m.con.writeLine(entryInForm(m, form, std::string_view(run.shownWord).substr(0, layout::kListItemWidth)));
     run.linesShown += 1;
   }
   wrapListAfter(run, run.linesShown);

@@ -45,22 +45,12 @@ void askPath(Module& m) {
 }
 
 void askGridSize(Module& m) {
-  PuzzleSettings& s = m.settings;
   frame(m, 30, "TO SELECT GRID SIZE:");
   line(m, 21, {"Type", " F ", "for full grid,", " R ", "for reduced grid, or just press", " ENTER ",
                "for no change."});
   Key k = toUpper(m.con.waitKey());
-  if (k == "F") {
-    s.gridSize = "Full";
-    m.grid.useFullGeometry();
-    s.listShift = 0;
-    s.titleShift = 0;
-  } else if (k == "R") {
-    s.gridSize = "Reduced";
-    m.grid.useReducedGeometry();
-    s.listShift = 12;
-    s.titleShift = 8;
-  }
+  if (k == "F") useGridSize(m, false);
+  else if (k == "R") useGridSize(m, true);
 }
 
 void askListing(Module& m) {
@@ -70,12 +60,9 @@ void askListing(Module& m) {
   line(m, 22, {"Type", " 2 ", "to have the first letters, and spaces listed."});
   line(m, 23, {"Type", " 3 ", "to have spaces only, listed."});
   line(m, 24, {"Type", " 4 ", "to scramble the letters of each word in the list."});
-  static constexpr const char* kLabels[] = {"Listed", "First Letters, and Spaces Listed", "Spaces Only, Listed",
-                                            "Scrambled"};
   Key k = m.con.waitKey();
   if (k.size() != 1 || k[0] < '1' || k[0] > '4') return;
-  s.listingOption = k[0] - '0';
-  s.listingLabel = kLabels[s.listingOption - 1];
+  useListing(s, k[0] - '0');
   if (s.listingOption == 2 || s.listingOption == 3) {
     m.con.moveCursor(21, 1);
     m.con.writeText(m.block.blankLine);
@@ -97,12 +84,38 @@ void askDirections(Module& m) {
   line(m, 23, {"Type", " 3 ", "for words to read in all directions, including diagonal."});
   Key k = m.con.waitKey();
   if (k.size() != 1 || k[0] < '1' || k[0] > '3') return;
-  s.directionChoice = k[0] - '0';
-  static constexpr int kCounts[] = {2, 4, 8};
-  s.directionCount = kCounts[s.directionChoice - 1];
+  useDirections(s, k[0] - '0');
 }
 
 }  // namespace
+
+void useGridSize(Module& m, bool reduced) {
+  PuzzleSettings& s = m.settings;
+  if (!reduced) {
+    s.gridSize = "Full";
+    m.grid.useFullGeometry();
+    s.listShift = 0;
+    s.titleShift = 0;
+  } else {
+    s.gridSize = "Reduced";
+    m.grid.useReducedGeometry();
+    s.listShift = 12;
+    s.titleShift = 8;
+  }
+}
+
+void useListing(PuzzleSettings& s, int option) {
+  static constexpr const char* kLabels[] = {"Listed", "First Letters, and Spaces Listed", "Spaces Only, Listed",
+                                            "Scrambled"};
+  s.listingOption = option;
+  s.listingLabel = kLabels[option - 1];
+}
+
+void useDirections(PuzzleSettings& s, int choice) {
+  static constexpr int kCounts[] = {2, 4, 8};
+  s.directionChoice = choice;
+  s.directionCount = kCounts[choice - 1];
+}
 
 void settingsDialogue(Module& m) {
   askPath(m);

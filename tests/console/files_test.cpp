@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/syscalls.h"
 #include "support/tinydisk.h"
 
 namespace vonk {
@@ -77,6 +78,34 @@ TEST_F(Files, LongItemsAndLinesAreCutNotOverflowed) {
   EXPECT_EQ(got[1], "NEXT");
 }
 
+// What is left after the items read comes back byte for byte, however it is
+// written: for a file to keep what the program does not read.
+TEST_F(Files, TheRestOfAFileIsReadAndWrittenUnchanged) {
+  const std::string tail = "B\r\n\r\n" + std::string(100000, 'L') + "\nC\x1a after the end mark\0\r";
+  struct Case {
+    std::string bytes;
+    int items;  // read before the rest
+    std::string rest;
+  } cases[] = {
+      {"ONE\r\nA," + tail, 2, tail},
+      {"ONE\r\n\x1aTWO", 1, "\x1aTWO"},
+      {"ONE\r\n", 1, ""},
+  };
+  for (const Case& c : cases) {
+    dir.write("T.TXT", c.bytes);
+    files.openRead("T.TXT");
+    for (int k = 0; k < c.items; ++k) files.readItem();
+    EXPECT_EQ(files.readRest(), c.rest);
+    EXPECT_TRUE(files.atEnd());
+    files.closeAll();
+    files.openWrite("T.TXT");
+    files.writeFileLine("NEW");
+    files.writeBytes(c.rest);
+    files.closeAll();
+    EXPECT_EQ(dir.read("T.TXT"), "NEW\r\n" + c.rest);
+  }
+}
+
 TEST_F(Files, DosNamesMapToHostFiles) {
   fs::create_directories(dir.path() / "Lists" / "old");
   dir.write("Lists/old/apple.whl", "\"A\"\r\n");
@@ -112,6 +141,10 @@ TEST_F(Files, NewFilesGetUpperCaseNamesAndWritesEndInCrLf) {
   EXPECT_FALSE(dir.exists("LIST1.WHL")) << "nothing is on disk before closeAll";
   files.closeAll();
   EXPECT_EQ(dir.read("LIST1.WHL"), "\"CAT\"\r\n2\r\n\r\n");
+  EXPECT_TRUE(files.madeNewFile());
+  files.openWrite("LIST1.WHL");
+  files.closeAll();
+  EXPECT_FALSE(files.madeNewFile()) << "the second save replaced a file";
 }
 
 TEST_F(Files, AFailedSaveKeepsTheOldFileAndCanBeSavedAgain) {
@@ -144,6 +177,82 @@ TEST_F(Files, SavingThroughASymlinkReplacesItsTargetAndKeepsTheMode) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A save keeps the mode of the file it replaces, and gives a new file the
+// mode any new file gets; when that takes a chmod and the chmod fails, the
+// save fails and the old file stays.
+TEST_F(Files, ASaveWhoseModeCannotBeSetFails) {
+  struct Case {
+    const char* name;
+    int oldMode;  // 0: no old file
+    int error;    // of the save
+    int mode;     // of the file afterwards
+  } cases[] = {
+      {"OTHER.TXT", 0640, err::kPermissionDenied, 0640},
+      {"SAME.TXT", 0644, 0, 0644},  // the new file has that mode already
+      {"NEW.TXT", 0, 0, 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.oldMode) {
+      dir.write(c.name, "old\r\n");
+      ::chmod(dir.file(c.name).c_str(), static_cast<mode_t>(c.oldMode));
+    }
+    const int got = test::inChild([&] {
+      ::umask(022);
+      if (!test::failCalls({SYS_fchmod, SYS_fchmodat}, EPERM)) return test::kNoFilter;
+      files.openWrite(c.name);
+      files.writeFileLine("new");
+      return errorOf([&] { files.closeAll(); });
+    });
+    if (got == test::kNoFilter) GTEST_SKIP() << "no seccomp filters here";
+    EXPECT_EQ(got, c.error);
+    EXPECT_EQ(dir.read(c.name), c.error ? "old\r\n" : "new\r\n");
+    struct stat st{};
+    ::stat(dir.file(c.name).c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, static_cast<mode_t>(c.mode));
+  }
+  for (auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_NE(e.path().filename().string().rfind(".vonk-", 0), 0u) << "a temporary file is left: " << e.path();
+}
+
+// Opening a file for writing creates nothing: a delete that fails (here all
+// of them) cannot leave a file behind.
+TEST_F(Files, OpeningForWritingLeavesNothingOnDisk) {
+  const int got = test::inChild([&] {
+    if (!test::failCalls({SYS_unlink, SYS_unlinkat}, EIO)) return test::kNoFilter;
+    files.openWrite("NEW.TXT");
+    files.discardAll();
+    return 0;
+  });
+  if (got == test::kNoFilter) GTEST_SKIP() << "no seccomp filters here";
+  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A named pipe would hold the open until someone writes to it, and a link to
+// /dev/zero would never end: only regular files are read or replaced, and
+// anything else is error 75 at once, with nothing changed.
+TEST_F(Files, WhatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.PUZ").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "ZERO.PUZ");
+  fs::create_symlink(dir.path() / "PIPE.PUZ", dir.path() / "TOPIPE.PUZ");
+  fs::create_directory(dir.path() / "DIR.PUZ");
+  const int got = test::inChild([&] {
+    ::alarm(5);  // a blocked open ends the child, and the test fails
+    for (const char* name : {"PIPE.PUZ", "ZERO.PUZ", "TOPIPE.PUZ", "DIR.PUZ"}) {
+      if (errorOf([&] { files.openRead(name); }) != err::kPathFileAccess) return 1;
+      if (files.fileExists(name)) return 2;
+      if (errorOf([&] { files.openWrite(name); }) != err::kPathFileAccess) return 3;
+      if (errorOf([&] { files.readFileLine(); }) != err::kBadFileNumber) return 4;
+    }
+    return 0;
+  });
+  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "PIPE.PUZ"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "ZERO.PUZ"));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
 TEST_F(Files, RenameDeleteCreateAndExists) {
   dir.write("A.WHL", "a");
   dir.write("B.WHL", "b");
@@ -157,6 +266,12 @@ TEST_F(Files, RenameDeleteCreateAndExists) {
   files.deleteFile("c.whl");
   EXPECT_FALSE(dir.exists("C.WHL"));
   EXPECT_EQ(errorOf([&] { files.deleteFile("C.WHL"); }), err::kFileNotFound);
+  files.setErrorHandler([](int) { FAIL() << "discardFile never goes to the error handler"; });
+  dir.write("D.WHL", "d");
+  EXPECT_TRUE(files.discardFile("d.WHL"));
+  EXPECT_FALSE(dir.exists("D.WHL"));
+  EXPECT_FALSE(files.discardFile("D.WHL"));
+  files.setErrorHandler(nullptr);
   files.createIfMissing("DIRECTRI.TXT");
   EXPECT_EQ(dir.read("DIRECTRI.TXT"), "");
   dir.write("DIRECTRI.TXT", "X\r\n");

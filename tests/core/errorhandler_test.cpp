@@ -7,11 +7,10 @@
 namespace vonk {
 namespace {
 
-struct ErrorHandler : ::testing::Test {
+struct ErrorHandler : ::testing::Test, test::Context {
   // Draws something on page 0, then opens a file that is missing.
   test::RunResult openMissing() {
     return test::runUntilIdle([&] {
-      Module m(platform);
       startModule(m);
       m.con.moveCursor(5, 5);
       m.con.writeText("WORK IN PROGRESS");
@@ -31,7 +30,6 @@ struct ErrorHandler : ::testing::Test {
   // The same with a letter in both grid layers, and no retry that works.
   test::RunResult openMissingWithAGrid() {
     return test::runUntilIdle([&] {
-      Module m(platform);
       startModule(m);
       m.grid.letterGrid[1][2] = 'A';
       m.grid.solutionGrid[1][2] = 'A';
@@ -44,8 +42,6 @@ struct ErrorHandler : ::testing::Test {
       m.con.waitKey();
     });
   }
-  test::Machine t;
-  Platform platform = t.m.platform(encodeHandover(test::launcherBlock(1)));
   std::string opened;
   int errorsSeen = -1;
   int gaveUp = 0;
@@ -101,7 +97,6 @@ TEST_F(ErrorHandler, TheErrorScreenFillsPage2WhateverTextWindowIsSet) {
   t.keys().press(key::kEnter);
   t.keys().press(key::kEnter);
   auto r = test::runUntilIdle([&] {
-    Module m(platform);
     startModule(m);
     m.files.openRead("LATE.TXT");
     m.files.closeAll();
@@ -129,7 +124,6 @@ TEST_F(ErrorHandler, ARetryGoesOnInTheTextWindowOfTheFailingStep) {
   t.keys().press(key::kEnter);
   int windowTop = 0, windowBottom = 0;
   test::runUntilIdle([&] {
-    Module m(platform);
     startModule(m);
     m.con.setTextWindow(2, 20);
     m.files.openRead("LATE.TXT");
@@ -140,6 +134,69 @@ TEST_F(ErrorHandler, ARetryGoesOnInTheTextWindowOfTheFailingStep) {
   EXPECT_EQ(windowTop, 2);
   EXPECT_EQ(windowBottom, 20);
   EXPECT_EQ(t.screen().visiblePage(), 0);
+}
+
+
+// A printer command that fails says why on its error output; its first
+// line is on the error screen, on a row of its own, and the rest of the
+// screen is as it always is.
+TEST(PrinterErrorScreen, ShowsTheCommandsOwnWordsOnRow16) {
+  struct Case {
+    std::string says;  // what the command writes to its error output
+    std::string shown;  // row 16
+  };
+  const std::vector<Case> cases = {
+      {"lp: Error - No default destination.", std::string(22, ' ') + "lp: Error - No default destination." + std::string(23, ' ')},
+      // UTF-8 in the screen's characters, a tab made a blank, and a line
+      // too long for the screen cut.
+      {"lpr: Drucker \xE2\x80\x9E" "b\xC3\xBC" "ro\xE2\x80\x9C\tfehlt",
+       std::string(27, ' ') + "lpr: Drucker ?b\x81ro? fehlt" + std::string(28, ' ')},
+      {std::string(100, 'x'), " " + std::string(78, 'x') + " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    test::Machine t;
+    test::TempDir dir;
+    dir.write("says", c.says + "\nsecond line\n");
+    Printer lp("|cat >/dev/null; cat '" + dir.file("says") + "' >&2; exit 1");
+    Platform p{t.m.console, t.m.files, lp, t.m.clock, t.m.rng, t.m.runner, encodeHandover(test::launcherBlock(1))};
+    std::vector<std::string> shown, plain;
+    Cell first{};
+    t.keys().then([&] {
+      for (int r = 1; r <= kRows; ++r) shown.push_back(t.text(r));
+      first = t.cell(16, static_cast<int>(shown[15].find_first_not_of(' ')) + 1);
+    });
+    t.keys().press(key::kEnter);
+    t.keys().press(key::kEnter);  // the second failure gives up
+    // The screen of the same error without words.
+    t.keys().then([&] {
+      for (int r = 1; r <= kRows; ++r) plain.push_back(t.text(r));
+    });
+    t.keys().press(key::kEnter);
+    test::runUntilIdle([&] {
+      Module m(p);
+      startModule(m);
+      try {
+        lp.printerWriteLine("A PAGE");
+        lp.endJob();
+      } catch (const GiveUp& g) {
+        EXPECT_EQ(g.number, 25);
+      }
+      m.errorCount = 0;
+      handleError(m, 25);
+      m.con.waitKey();
+    });
+    ASSERT_EQ(shown.size(), 25u);
+    ASSERT_EQ(plain.size(), 25u);
+    EXPECT_EQ(shown[15], c.shown);
+    EXPECT_EQ(first.fg, 7);
+    EXPECT_EQ(first.bg, 0);
+    EXPECT_EQ(plain[15], std::string(80, ' '));
+    for (int r = 0; r < kRows; ++r)
+      if (r != 15) {
+        EXPECT_EQ(shown[r], plain[r]) << "row " << r + 1;
+      }
+  }
 }
 
 }  // namespace

@@ -462,6 +462,39 @@ TEST(MakePuzzle, PreviewOfAnOddListFileStaysInItsColumns) {
   }
 }
 
+// Two items of 255 characters the grid alphabet does not hold: while hiding,
+// at the question about each and in the finished puzzle, each shows only in
+// its own list column (15 characters), nowhere else on the screen but in
+// the question itself on row 25.
+TEST(MakePuzzle, HidingShowsALongHandEditedItemCutToItsColumn) {
+  std::vector<std::string> items = numbered("W", 30);
+  items[0] = std::string(255, '7');
+  items[15] = std::string(255, '8');
+  Flow f;
+  f.list("ODD", listFile(items));
+  std::vector<std::string> stray;
+  auto look = [&](const char* when) {
+    for (int row = 1; row < kRows; ++row)  // row 25: the question, which names the word
+      for (int col = 1; col <= kColumns; ++col) {
+        const int ch = f.t.cell(row, col).ch;
+        const bool inFirst = col >= 2 && col <= 16, inSecond = col >= 18 && col <= 32;
+        if ((ch == '7' && !inFirst) || (ch == '8' && !inSecond) || ((ch == '7' || ch == '8') && (row < 5 || row > 19)))
+          stray.push_back(std::string(when) + " row " + std::to_string(row) + " column " + std::to_string(col));
+      }
+  };
+  f.keys().press(key::kF3);
+  f.keys().press(key::kEnter);
+  f.keys().press("1");
+  f.keys().then([&] { look("first question"); });
+  f.keys().press("N");
+  f.keys().then([&] { look("second question"); });
+  f.keys().press("N");
+  f.run();
+  ASSERT_EQ(f.text(23, 1, 80), kBar);
+  look("finished");
+  EXPECT_EQ(stray, std::vector<std::string>{});
+}
+
 // Fewer than 15 items and the second column of a reduced grid: the items to
 // be skipped run out, which the error handler reports (62, input past end);
 // the retry fails again and the handler gives up to the main screen with the

@@ -84,12 +84,26 @@ keys() { tmx send-keys -t vonk "$@"; }
 # $WORK/in_root ROOT COMMAND...: runs COMMAND in the system at ROOT, with
 # /dev, /proc and /sys mounted in a mount namespace of its own, which ends,
 # with its mounts and processes, when COMMAND does (or when it is killed).
+# Its /dev is a small one of its own (the usual character devices and a new
+# instance of devpts), never the host's: whatever the packages installed in
+# there or the tests do to /dev/null or /dev/tty stays in there.
 cat >"$WORK/in_root" <<'END'
 #!/bin/sh
 exec unshare --mount --pid --fork --kill-child -- /bin/sh -c '
   root=$1; shift
-  mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
-    mount -t sysfs sysfs "$root/sys" || exit 125
+  dev=$root/dev
+  mount -t tmpfs -o mode=755,size=1m fresh-dev "$dev" || exit 125
+  for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9" "tty 5 0"; do
+    set -- $node "$@"
+    mknod -m 666 "$dev/$1" c "$2" "$3" || exit 125
+    shift 3
+  done
+  mkdir "$dev/pts" "$dev/shm" &&
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$dev/pts" &&
+    ln -s pts/ptmx "$dev/ptmx" && mount -t tmpfs -o mode=1777 fresh-shm "$dev/shm" &&
+    ln -s /proc/self/fd "$dev/fd" && ln -s /proc/self/fd/0 "$dev/stdin" &&
+    ln -s /proc/self/fd/1 "$dev/stdout" && ln -s /proc/self/fd/2 "$dev/stderr" &&
+    mount -t proc proc "$root/proc" && mount -t sysfs sysfs "$root/sys" || exit 125
   exec chroot "$root" "$@"' in_root "$@"
 END
 # $WORK/as WHO ROOT COMMAND: runs the shell command COMMAND in ~/vonk of

@@ -94,8 +94,9 @@ const Fault kFaults[] = {
      },
      f4NewList, [](Rig& r) { r.disk.freeSpace(); }, err::kDiskFull, {},
      [](Rig& r) { EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "APPLE\r\nMOON\r\nNUT\r\n"); },
-     // The list itself was saved before the directory failed; it is not listed.
-     [](Snapshot& s) { s["NUT.WHL"] = listFile({"WALNUT"}); }},
+     // The list was saved before the directory failed; given up, it goes
+     // again, as no directory lists it.
+     nullptr},
     {"DeletionOnAFullDisk", "A:", [](Rig& r) { r.standardLists(); r.disk.fill(); },
      [](Rig& r) {
        r.press(key::kF6);

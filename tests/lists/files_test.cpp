@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "lists/order.h"
 #include "lists_fixture.h"
@@ -109,6 +110,44 @@ TEST_F(Lists, LoadingSkipsBlankLinesAndIgnoresNamesBeyondTheCapacity) {
   EXPECT_EQ(m.dir.listNames[152], "N1152");
   EXPECT_EQ(m.dir.listNames[153], "");
   EXPECT_EQ(m.dir.listNames[0], "");
+}
+
+// A hand-edited directory may hold more than the 152 names the program
+// keeps: every write of it puts its own names first and then whatever it
+// did not read, byte for byte. So may a directory with text after its
+// end mark (CTRL+Z).
+TEST_F(Lists, EveryWriteOfTheDirectoryKeepsWhatItDidNotRead) {
+  std::string names = "ZEBRA\r\n";
+  for (int k = 2; k <= 152; ++k) names += "N" + std::to_string(1000 + k) + "\r\n";
+  const std::string beyond = "N1153\r\n\r\nN1154\nLONG" + std::string(100000, 'G') + "\r\nA,B\r\n\x1a after";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void()> write;
+    std::string want;
+  } cases[] = {
+      {"rename", names + beyond,
+       [&] {
+         m.run.chosenListIndex = 1;
+         renameChosenList(m, "APPLE");
+       },
+       "APPLE\r\n" + names.substr(7) + beyond},
+      {"delete", names + beyond,
+       [&] {
+         m.run.chosenListIndex = 1;
+         removeChosenList(m);
+         saveDirectory(m);
+       },
+       names.substr(7) + beyond},
+      {"new name", "MOON\r\n\x1aOLD TEXT", [&] { addListName(m, "APPLE"); }, "APPLE\r\nMOON\r\n\x1aOLD TEXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t.dir.write("DIRECTRI.TXT", c.file);
+    loadDirectory(m);
+    c.write();
+    EXPECT_EQ(t.dir.read("DIRECTRI.TXT"), c.want);
+  }
 }
 
 TEST_F(Lists, ACommaInANameSplitsItWhenTheDirectoryIsReadBack) {

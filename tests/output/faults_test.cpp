@@ -284,9 +284,10 @@ TEST_P(PrinterFaults, ASecondFailureGivesUp) {
   r.start();
   EXPECT_EQ(r.errors, (std::vector<int>{f.number, f.number}));
   EXPECT_TRUE(r.onStatusScreen());
-  // The part of the page the disk took stays behind the earlier jobs.
-  std::string printed = r.snapshot()[f.device];
-  EXPECT_EQ(printed.substr(0, earlier.size()), earlier);
+  // A job reaches the file whole or not at all: the part of the page the
+  // disk took is gone again.
+  r.disk.freeSpace();
+  EXPECT_EQ(r.snapshot()[f.device], earlier);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnARealDisk, PrinterFaults, ::testing::ValuesIn(kPrinterFaults),

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "flows/mainmenu.h"
+#include "paper/pdfread.h"
+#include "paper/textpages.h"
 #include "support/harness.h"
 
 namespace vonk {
@@ -16,17 +18,11 @@ namespace {
 const std::string kCrLf = "\r\n";
 
 // The puzzle maker on a headless machine, with a known picture in screen
-// rows 1 to 22: letters, blanks, a box-drawing character in column 1 and a
-// mark in column 80 (printed, never saved).
+// rows 1 to 22: letters, blanks, a box-drawing character in column 1, an
+// escape character (as a hand-edited list may hold) in column 2 and a mark
+// in column 80 (printed, never saved).
 struct Fixture {
-  explicit Fixture(int printerType = 1) {
-    HandoverBlock b;
-    b.started = 1;
-    b.monitorType = 1;
-    b.printerType = printerType;
-    b.blankLine = std::string(80, ' ');
-    platform = std::make_unique<Platform>(t.m.platform(encodeHandover(b)));
-    m = std::make_unique<Module>(*platform);
+  explicit Fixture(int printerType = 1) : context(test::blockWithoutColors(1, printerType)) {
     startModule(*m);
     Console& c = m->con;
     for (int row = 1; row <= 22; ++row) {
@@ -37,17 +33,20 @@ struct Fixture {
   static std::string screenRow(int row) {
     std::string s;
     s.push_back('\xB3');
-    for (int col = 2; col <= 79; ++col)
+    s.push_back('\x1B');
+    for (int col = 3; col <= 79; ++col)
       s.push_back(col % 3 == 0 ? ' ' : static_cast<char>('A' + (row * 7 + col) % 26));
     s.push_back('#');
     return s;
   }
+  // The row as the printer sends it: UTF-8, the escape as its glyph.
+  static std::string printedRow(int row) { return cp437ToUtf8(screenRow(row)); }
   ScriptedTerminal& keys() { return t.keys(); }
   std::string printed() const { return t.dir.read("PRINTER.TXT"); }
 
-  test::Machine t;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<Module> m;
+  test::Context context;
+  test::Machine& t = context.t;
+  Module* const m = &context.m;  // the tests reach the module as f.m->
 };
 
 std::vector<std::string> linesOf(const std::string& bytes) {
@@ -88,11 +87,12 @@ TEST(PrintPuzzle, EveryLayoutFillsOnePage) {
         ASSERT_EQ(lines.size(), printerType == 1 ? 66u : 60u);
         const std::size_t top = printerType == 1 ? 6 : 4;
         EXPECT_EQ(lines[top], "                            *** WORD SEARCH PUZZLE ***");
-        EXPECT_EQ(lines[top + 6], Fixture::screenRow(1));
-        EXPECT_EQ(lines[top + 27], Fixture::screenRow(22));
+        EXPECT_EQ(lines[top + 6], Fixture::printedRow(1));
+        EXPECT_EQ(lines[top + 27], Fixture::printedRow(22));
         int backward = 0, diagonal = 0, note = 0;
         for (const std::string& l : lines) {
-          EXPECT_LE(l.size(), 80u);
+          EXPECT_LE(utf8ToCp437(l).size(), 80u);
+          EXPECT_EQ(l.find('\x1B'), std::string::npos);
           backward += l.find("FROM RIGHT TO LEFT") != std::string::npos;
           diagonal += l.find("DIAGONALLY") != std::string::npos;
           note += l.find("SCRAMBLED") != std::string::npos;
@@ -136,7 +136,7 @@ TEST(PrintPuzzle, ContinuousFeedPageByteForByte) {
   f.keys().type("1\r");
   printPuzzle(*f.m);
   std::string want = emptyLines(6) + "                            *** WORD SEARCH PUZZLE ***" + kCrLf + emptyLines(5);
-  for (int row = 1; row <= 22; ++row) want += Fixture::screenRow(row) + kCrLf;
+  for (int row = 1; row <= 22; ++row) want += Fixture::printedRow(row) + kCrLf;
   want += emptyLines(5) + "                      THE WORDS HIDDEN IN THIS GRID MAY RUN:" + kCrLf + emptyLines(3) +
           "         HORIZONTALLY FROM LEFT TO RIGHT AND VERTICALLY FROM TOP TO BOTTOM" + kCrLf + emptyLines(2) +
           "         HORIZONTALLY FROM RIGHT TO LEFT AND VERTICALLY FROM BOTTOM TO TOP" + kCrLf + emptyLines(2) +
@@ -184,7 +184,7 @@ TEST(PrintPuzzle, EscInThePauseStopsAtOnce) {
   printPuzzle(*f.m);
   std::vector<std::string> lines = linesOf(f.printed());
   ASSERT_EQ(lines.size(), 6u + 1 + 5 + 4);
-  EXPECT_EQ(lines.back(), Fixture::screenRow(4));
+  EXPECT_EQ(lines.back(), Fixture::printedRow(4));
   EXPECT_EQ(f.keys().keysLeft(), 0u);
   EXPECT_EQ(f.t.text(23, 1, 79),
             "Press ENTER to RESUME printing, or press ESC to STOP printing.                 ");
@@ -260,6 +260,41 @@ TEST(PrintPuzzle, OneJobPerRun) {
   printPuzzle(m);
   std::string second = t.dir.read("OUT").substr(out.size());
   EXPECT_EQ(second, emptyLines(6) + "                            *** WORD SEARCH PUZZLE ***" + kCrLf + emptyLines(5) + "END\n");
+}
+
+// On a PDF printer each copy is a page of its own holding exactly the
+// lines of the text page, and a second print makes a second file.
+TEST(PrintPuzzle, OnAPdfPrinterEachCopyIsAPage) {
+  for (int printerType : {1, 2}) {
+    SCOPED_TRACE(printerType);
+    Fixture text(printerType), pdf(printerType);
+    Printer lp(pdf.t.dir.file("PUZZLE.pdf"));
+    lp.setPdfWriter([](const std::vector<paper::TextPage>& pages) { return paper::textPagesPdf(pages, paper::a4()); });
+    HandoverBlock b;
+    b.monitorType = 1;
+    b.printerType = printerType;
+    b.blankLine = std::string(80, ' ');
+    Platform p{pdf.t.m.console, pdf.t.m.files, lp, pdf.t.m.clock, pdf.t.m.rng, pdf.t.m.runner, encodeHandover(b)};
+    Module m(p);
+    text.keys().type("2\r");
+    printPuzzle(*text.m);
+    pdf.keys().type("2\r");
+    printPuzzle(m);
+    pdf.keys().type("1\r");
+    printPuzzle(m);
+
+    const std::vector<std::string> lines = linesOf(text.printed());
+    const std::size_t length = printerType == 1 ? 66 : 60;
+    ASSERT_EQ(lines.size(), 2 * length);
+    const std::vector<std::string> pages = test::pdfPages(pdf.t.dir.read("PUZZLE.pdf"));
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      std::string page;
+      for (std::size_t i = k * length; i < (k + 1) * length; ++i) page += lines[i] + "\n";
+      EXPECT_EQ(test::plainLines(pages[k]), test::plainLines(page));
+    }
+    EXPECT_EQ(test::pdfFacts(pdf.t.dir.read("PUZZLE-2.pdf")).pages, 1);
+  }
 }
 
 // ---- Saving ----

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -156,6 +157,44 @@ TEST(Printer, ACommandThatTakesNothingTimesOut) {
     p.abandonJob();  // ends the command
     EXPECT_EQ(h.numbers, std::vector<int>{err::kDeviceTimeout});
     EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(5));
+  }
+}
+
+// An abandoned job's command is ended while its input is still open, even a
+// command that ignores SIGTERM: it never gets the end of input that would
+// make the part it has a job of its own.
+TEST(Printer, AnAbandonedCommandNeverSeesTheEndOfItsInput) {
+  for (const char* trap : {"", "trap '' TERM; "}) {
+    SCOPED_TRACE(trap);
+    test::TempDir dir;
+    Printer p(std::string("|") + trap + "cat > '" + dir.file("OUT") + "' && echo whole > '" + dir.file("MARK") + "'");
+    for (int i = 0; i < 20; ++i) p.printerWriteLine(line('a'));
+    // The command is under way (its trap set) when the job is abandoned.
+    const auto deadline = steady_clock::now() + std::chrono::seconds(2);
+    while (dir.read("OUT").size() < 20 * 82 && steady_clock::now() < deadline) ::usleep(1000);
+    ASSERT_EQ(dir.read("OUT").size(), 20u * 82);
+    p.abandonJob();  // returns once the command has ended
+    EXPECT_FALSE(dir.exists("MARK"));
+  }
+}
+
+// An abandoned job leaves a printer file as it was before the job: cut back
+// to its old length, or gone again when the job made it.
+TEST(Printer, AnAbandonedJobLeavesThePrinterFileAsItWas) {
+  for (const char* old : {"earlier jobs\r\n", ""}) {
+    SCOPED_TRACE(*old ? "an old file" : "no file");
+    test::TempDir dir;
+    if (*old) dir.write("LPT", old);
+    Printer p(dir.file("LPT"));
+    p.printerWriteLine("part of");
+    p.printerWrite("a page");
+    ASSERT_TRUE(dir.exists("LPT"));
+    p.abandonJob();
+    EXPECT_EQ(dir.exists("LPT"), *old != 0);
+    EXPECT_EQ(dir.read("LPT"), old);
+    p.printerWriteLine("the next job");
+    p.endJob();
+    EXPECT_EQ(dir.read("LPT"), std::string(old) + "the next job\r\n");
   }
 }
 

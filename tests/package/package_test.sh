@@ -170,6 +170,22 @@ out=$("$VONK" --version 2>&1)
 status=$?
 [ $status -eq 2 ] || fail "an unknown argument exits $status, not 2"
 
+# ---- the installed commands ----
+
+# vonk samples finds the installed samples in ../share/vonk/samples.
+SHELLDATA=$WORK/shell
+mkdir -p "$SHELLDATA"
+(cd "$SHELLDATA" && "$VONK" samples >/dev/null 2>"$WORK/samples.err") || fail "vonk samples failed: $(cat "$WORK/samples.err")"
+for f in "$SAMPLES"/*.WHL; do
+  cmp -s "$f" "$SHELLDATA/$(basename "$f")" || fail "vonk samples did not copy $(basename "$f")"
+done
+listed=$(cd "$SHELLDATA" && "$VONK" lists | tr '\n' ' ')
+[ "$listed" = "ANIMALS COLOURS FRUIT OCEAN PLANETS " ] || fail "vonk lists after vonk samples says '$listed'"
+printf 'owl\nwren\n' >"$WORK/birds.txt"
+(cd "$SHELLDATA" && "$VONK" import "$WORK/birds.txt") || fail "vonk import failed"
+pages=$(cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --count 2 --solution | grep -c 'WORD SEARCH PUZZLE')
+[ "$pages" = 4 ] || fail "vonk make --count 2 --solution made $pages pages, not 4"
+
 # ---- the installed programs in a terminal ----
 
 mkdir -p "$DATA"

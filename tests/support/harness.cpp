@@ -35,12 +35,17 @@ std::string TempDir::read(const std::string& name) const {
   return s.str();
 }
 
-HandoverBlock launcherBlock(int monitorType, int printerType) {
+HandoverBlock blockWithoutColors(int monitorType, int printerType) {
   HandoverBlock b;
   b.started = 1;
   b.monitorType = monitorType;
   b.printerType = printerType;
   b.blankLine = std::string(80, ' ');
+  return b;
+}
+
+HandoverBlock launcherBlock(int monitorType, int printerType) {
+  HandoverBlock b = blockWithoutColors(monitorType, printerType);
   setMonitorColors(b);
   return b;
 }

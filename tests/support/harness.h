@@ -45,6 +45,9 @@ RunResult runUntilIdle(const std::function<void()>& body);
 // The block as the launcher hands it over after its first start with this
 // monitor (1 colour, 0 monochrome) and printer type.
 HandoverBlock launcherBlock(int monitorType = 1, int printerType = 1);
+// The same block before the launcher sets the monitor's colours: its six
+// colour fields 0.
+HandoverBlock blockWithoutColors(int monitorType = 1, int printerType = 1);
 
 // A list file as the program writes it: slots quoted lines, CR LF each, the
 // words first and empty slots after them.

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "ansi_screen.h"
+#include "support/ansi_screen.h"
 #include "console/cp437.h"
 
 namespace vonk {

@@ -15,20 +15,28 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <clocale>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
 
-#include "ansi_screen.h"
+#include "support/ansi_screen.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
+#include "console/printer.h"
 #include "console/programpath.h"
 #include "console/realmachine.h"
 #include "console/realterminal.h"
 #include "console/termcaps.h"
 #include "console/tty.h"
+#include "console/ttymodes.h"
+#include "support/harness.h"
+#include "support/syscalls.h"
 
 namespace vonk {
 namespace {
@@ -67,6 +75,9 @@ class PtyChild {
         while (tcgetpgrp(slave_) != getpgrp()) usleep(1000);
         dup2(output[1], 1);
         dup2(output[1], 2);
+        // A terminal the program can draw on, whatever the test runs under
+        // (CI may have no TERM at all); a body that tests TERM sets its own.
+        setenv("TERM", "xterm-256color", 1);
         _exit(body(report[1]));
       }
       close(report[1]);
@@ -260,6 +271,102 @@ TEST(Tty, FatalSignalRestoresToo) {
   EXPECT_TRUE(child.isRestored());
 }
 
+// A save is held in its fsync (by a seccomp listener on another thread) when
+// the signal comes: the old file stays, and so does nothing else.
+TEST(Tty, ASignalDuringASaveRemovesItsTemporaryFile) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    test::TempDir dir;
+    dir.write("KEEP.TXT", "old\r\n");
+    static std::string folder;
+    folder = dir.path().string();
+    PtyChild child([](int report) {
+      Tty tty;
+      if (!tty.open() || !tty.enter(false)) return 90;
+      DosFiles files;
+      files.setDrive('C', folder);
+      files.openWrite("KEEP.TXT");
+      files.writeFileLine("new");
+      int handOver[2];
+      if (pipe(handOver) != 0) return 91;
+      // Started before the filter, so that its own calls are not held.
+      std::thread supervisor([&] {
+        int listener = -1;
+        if (read(handOver[0], &listener, sizeof listener) != sizeof listener) return;
+        if (listener < 0) {
+          send(report, "no filter;");
+          return;
+        }
+        if (test::nextHeldCall(listener)) send(report, "in fsync;");
+        pause();
+      });
+      const int listener = test::holdCalls({SYS_fsync, SYS_fdatasync});
+      send(handOver[1], std::string(reinterpret_cast<const char*>(&listener), sizeof listener));
+      if (listener >= 0) files.closeAll();
+      supervisor.join();
+      return 92;
+    });
+    ASSERT_TRUE(child.reported(";"));
+    if (child.reports() == "no filter;") GTEST_SKIP() << "no seccomp listeners here";
+    ASSERT_EQ(child.reports(), "in fsync;");
+    child.signal(sig);
+    int st = child.status();
+    ASSERT_TRUE(WIFSIGNALED(st)) << st;
+    EXPECT_EQ(WTERMSIG(st), sig);
+    EXPECT_TRUE(child.isRestored());
+    EXPECT_EQ(dir.read("KEEP.TXT"), "old\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"KEEP.TXT"});
+  }
+}
+
+// The process whose id a file holds has ended (or waits to be reaped).
+bool processEnded(const std::string& pidFile) {
+  std::FILE* f = std::fopen(pidFile.c_str(), "r");
+  if (!f) return false;
+  int pid = 0;
+  const bool read = std::fscanf(f, "%d", &pid) == 1;
+  std::fclose(f);
+  if (!read || pid <= 0) return false;
+  std::FILE* st = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!st) return true;
+  char state = 0;
+  const bool got = std::fscanf(st, "%*d %*s %c", &state) == 1;
+  std::fclose(st);
+  return got && (state == 'Z' || state == 'X');
+}
+
+// The command of a print job that a signal cuts short is ended before its
+// input is closed: it never sees the end of its input, so it cannot take the
+// part it has for the whole job.
+TEST(Tty, ASignalDuringAPrintToACommandHandsOnNoPartOfTheJob) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    test::TempDir dir;
+    static std::string command;
+    command = "|echo $$ > '" + dir.file("PID") + "'; cat > '" + dir.file("OUT") + "' && echo whole > '" +
+              dir.file("MARK") + "'";
+    PtyChild child([](int report) {
+      Tty tty;
+      if (!tty.open() || !tty.enter(false)) return 90;
+      Printer printer(command);
+      for (int i = 0; i < 20; ++i) printer.printerWriteLine(std::string(80, 'p'));
+      send(report, "printing;");
+      for (;;) pause();
+    });
+    ASSERT_TRUE(child.reported("printing;"));
+    ASSERT_TRUE(PtyChild::eventually([&] { return dir.exists("PID"); }));
+    child.signal(sig);
+    int st = child.status();
+    ASSERT_TRUE(WIFSIGNALED(st)) << st;
+    EXPECT_EQ(WTERMSIG(st), sig);
+    EXPECT_TRUE(child.isRestored());
+    ASSERT_TRUE(PtyChild::eventually([&] { return processEnded(dir.file("PID")); }));
+    EXPECT_FALSE(dir.exists("MARK")) << "the command took the end of its input for the end of the job";
+  }
+}
+
 TEST(Tty, SuspendRestoresAndResumeRedrawsWhole) {
   PtyChild child(keyReporter);
   ASSERT_TRUE(child.screenShows("READY"));
@@ -344,6 +451,67 @@ TEST(Tty, KeysTypedDuringTheHandOverStayKeysAndTheLastProgramRestores) {
   ASSERT_TRUE(child.reported("restored;"));
   EXPECT_TRUE(child.isRestored());
   EXPECT_TRUE(child.screenShows("\x1b[?1049l")) << "the next program leaves the alternate screen";
+}
+
+// The settings handed to the next program are taken back only when they are
+// what a program made of a usable terminal.
+TEST(TtyModes, OnlySettingsTheProgramsMadeOfAUsableTerminalAreTakenBack) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios real{};
+  ASSERT_EQ(tcgetattr(slave, &real), 0);
+  close(master);
+  close(slave);
+  cfsetospeed(&real, B38400);
+  cfsetispeed(&real, B38400);
+  const std::string made = encodeModes(real);
+  termios back{};
+  ASSERT_TRUE(decodeModes(made, back));
+  EXPECT_EQ(std::memcmp(&back, &real, sizeof real), 0);
+
+  struct Case {
+    const char* what;
+    std::function<void(termios&)> spoil;
+  };
+  const Case spoiled[] = {
+      {"all zero", [](termios& t) { t = termios{}; }},
+      {"speed 0 (a hang-up)", [](termios& t) { cfsetospeed(&t, B0); }},
+      {"no receiver", [](termios& t) { t.c_cflag &= ~static_cast<tcflag_t>(CREAD); }},
+      {"no control characters",
+       [](termios& t) {
+         for (int c : {VINTR, VQUIT, VERASE, VKILL, VEOF, VSUSP}) t.c_cc[c] = _POSIX_VDISABLE;
+       }},
+  };
+  for (const Case& c : spoiled) {
+    termios t = real;
+    c.spoil(t);
+    EXPECT_FALSE(decodeModes(encodeModes(t), back)) << c.what;
+  }
+  std::string flipped = made;
+  flipped[10] = flipped[10] == '0' ? '1' : '0';
+  const std::string forged[] = {"", flipped, made.substr(0, 2 * sizeof(termios)), std::string(2 * sizeof(termios), '0'),
+                                made + "0", "X" + made.substr(1)};
+  for (const std::string& text : forged) EXPECT_FALSE(decodeModes(text, back)) << text;
+  EXPECT_EQ(std::memcmp(&back, &real, sizeof real), 0) << "a refused value changes nothing";
+}
+
+TEST(Tty, ForgedSettingsAreNotPutBackAtTheEnd) {
+  static std::string forged;
+  for (const std::string& value : {std::string(2 * sizeof(termios), '0'), encodeModes(termios{})}) {
+    forged = value;
+    PtyChild child([](int report) {
+      Tty tty;
+      if (!tty.open() || !tty.enter(true, forged)) return 90;
+      tty.restore();
+      send(report, "restored;");
+      pause();
+      return 0;
+    });
+    ASSERT_TRUE(child.reported("restored;"));
+    EXPECT_TRUE(child.isRestored());
+    const termios now = child.modes();
+    EXPECT_NE(cfgetospeed(&now), B0);
+  }
 }
 
 TEST(Tty, SmallTerminalAsksToEnlargeAndTheProgramWaits) {

@@ -1,0 +1,120 @@
+// How long `vonk make` takes as a whole process, as a script runs it:
+//
+//   vonk make WORDS --seed 1 --count 1000 --format json -o out.json
+//
+// in a data folder holding one list of 30 words of 4 to 13 letters; also the
+// same thousand puzzles as printed pages, and with --allow-repeats, to show
+// what the page layout and the taking out of repeats cost; and a class set
+// of 100 worksheets with their answer keys as one PDF (goal: two seconds).
+//
+//   vonk_bench_make [RUNS] [VONK_BINARY]
+//
+// Reports the median, minimum and maximum wall time over RUNS (default 10)
+// against the goal of each. Exits 1 when a run fails.
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifndef VONK_BINARY
+#define VONK_BINARY "vonk"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+
+const char* const kWords[30] = {
+    "BADGER",     "BUTTERFLY", "CATERPILLAR", "DOLPHIN",  "EAGLE",     "FERRET",   "GIRAFFE",      "HEDGEHOG",
+    "IGUANA",     "JAGUAR",    "KANGAROO",    "LEOPARD",  "MEERKAT",   "NARWHAL",  "OCTOPUS",      "PENGUIN",
+    "QUAIL",      "RHINOCEROS", "SALAMANDER", "TORTOISE", "URCHIN",    "VULTURE",  "WALRUS",       "YAK",
+    "ZEBRA",      "ANTELOPE",  "BEAR",        "CHEETAH",  "DRAGONFLY", "ELEPHANT"};
+
+std::int64_t nowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// One run in the folder; its wall time in milliseconds, or -1 when it failed.
+double runOnce(const std::string& binary, const fs::path& folder, const std::vector<std::string>& args) {
+  const std::int64_t start = nowNs();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    std::string program = binary;
+    argv.push_back(program.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::int64_t end = nowNs();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return static_cast<double>(end - start) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  const std::string binary = argc > 2 ? argv[2] : VONK_BINARY;
+
+  const fs::path folder = fs::temp_directory_path() / ("vonk-bench-make-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  {
+    std::ofstream list(folder / "WORDS.WHL", std::ios::binary);
+    for (const char* w : kWords) list << '"' << w << "\"\r\n";
+    std::ofstream dir(folder / "DIRECTRI.TXT", std::ios::binary);
+    dir << "WORDS\r\n";
+  }
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    double goalMs;
+  };
+  const std::vector<Case> cases = {
+      {"json, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "-o", "out.json"}, 1000},
+      {"page, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "-o", "out.txt"}, 1000},
+      {"json, 1000, --allow-repeats",
+       {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "--allow-repeats", "-o", "out.json"}, 1000},
+      {"pdf, 100 sheets and keys",
+       {"make", "WORDS", "--seed", "1", "--count", "100", "--solution", "--format", "pdf", "--paper", "a4", "-o", "out.pdf"},
+       2000},
+  };
+  std::printf("vonk make as a whole process, %d runs each, a list of 30 words\n", runs);
+  int failed = 0;
+  for (const Case& c : cases) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+      const double t = runOnce(binary, folder, c.args);
+      if (t < 0) {
+        std::printf("  %-30s  failed\n", c.name);
+        failed = 1;
+        break;
+      }
+      ms.push_back(t);
+    }
+    if (ms.empty() || static_cast<int>(ms.size()) != runs) continue;
+    std::sort(ms.begin(), ms.end());
+    std::printf("  %-30s  median %7.1f ms  min %7.1f  max %7.1f  (goal under %.0f ms)\n", c.name, ms[ms.size() / 2],
+                ms.front(), ms.back(), c.goalMs);
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return failed;
+}

@@ -1,0 +1,124 @@
+#include "paper/draw.h"
+
+#include <stdexcept>
+
+namespace vonk::paper {
+
+PdfDocument::PdfDocument(double width, double height) {
+  surface_ = cairo_pdf_surface_create_for_stream(&PdfDocument::append, this, width, height);
+  cr_ = cairo_create(surface_);
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot make a PDF: ") + cairo_status_to_string(cairo_status(cr_)));
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "VONK");
+}
+
+PdfDocument::~PdfDocument() {
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+cairo_status_t PdfDocument::append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<PdfDocument*>(closure)->bytes_.append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::string PdfDocument::finish() {
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  cairo_surface_finish(surface_);
+  cairo_status_t status = cairo_surface_status(surface_);
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("cannot write the PDF: ") + cairo_status_to_string(status));
+  return std::move(bytes_);
+}
+
+Font::Font(cairo_t* cr, const char* family, double size, bool bold) : cr_(cr) {
+  description_ = pango_font_description_new();
+  pango_font_description_set_family(description_, family);
+  pango_font_description_set_weight(description_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(description_, size * PANGO_SCALE);
+  scratch_ = pango_cairo_create_layout(cr_);
+  pango_layout_set_font_description(scratch_, description_);
+}
+
+Font::~Font() {
+  for (auto& [text, l] : kept_) g_object_unref(l);
+  g_object_unref(scratch_);
+  pango_font_description_free(description_);
+}
+
+PangoLayout* Font::layout(std::string_view utf8) {
+  const bool keep = utf8.size() <= 4;
+  if (keep) {
+    if (auto it = kept_.find(utf8); it != kept_.end()) return it->second;
+  }
+  PangoLayout* l = keep ? pango_cairo_create_layout(cr_) : scratch_;
+  if (keep) pango_layout_set_font_description(l, description_);
+  pango_layout_set_text(l, utf8.data(), static_cast<int>(utf8.size()));
+  if (keep) kept_.emplace(std::string(utf8), l);
+  return l;
+}
+
+double Font::width(std::string_view utf8) {
+  int w = 0, h = 0;
+  pango_layout_get_size(layout(utf8), &w, &h);
+  return static_cast<double>(w) / PANGO_SCALE;
+}
+
+double Font::height() {
+  int w = 0, h = 0;
+  pango_layout_get_size(layout("X"), &w, &h);
+  return static_cast<double>(h) / PANGO_SCALE;
+}
+
+void Font::show(std::string_view utf8, double x, double y) {
+  PangoLayout* l = layout(utf8);
+  if (utf8.size() <= 4) {
+    // A kept layout of one line and one run (a grid's letter): its glyphs
+    // are drawn straight at its baseline, with their text, which is much
+    // quicker than laying the layout out again each time.
+    PangoLayoutLine* line = pango_layout_get_line_readonly(l, 0);
+    if (line && line->runs && !line->runs->next) {
+      cairo_move_to(cr_, x, y + static_cast<double>(pango_layout_get_baseline(l)) / PANGO_SCALE);
+      pango_cairo_show_glyph_item(cr_, pango_layout_get_text(l), static_cast<PangoGlyphItem*>(line->runs->data));
+      return;
+    }
+  }
+  cairo_move_to(cr_, x, y);
+  pango_cairo_show_layout(cr_, l);
+}
+
+bool Font::Run::add(std::string_view utf8, double x, double y) {
+  if (utf8.empty() || utf8.size() > 4) return false;
+  PangoLayout* l = font_.layout(utf8);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(l, 0);
+  if (!line || !line->runs || line->runs->next) return false;
+  auto* item = static_cast<PangoGlyphItem*>(line->runs->data);
+  if (item->glyphs->num_glyphs != 1 || !PANGO_IS_CAIRO_FONT(item->item->analysis.font)) return false;
+  cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->item->analysis.font));
+  if (!scaled || (scaled_ && scaled != scaled_)) return false;  // another font: a run has one
+  scaled_ = scaled;
+  const PangoGlyphInfo& g = item->glyphs->glyphs[0];
+  if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+  const double baseline = static_cast<double>(pango_layout_get_baseline(l)) / PANGO_SCALE;
+  glyphs_.push_back({g.glyph, x + static_cast<double>(g.geometry.x_offset) / PANGO_SCALE,
+                     y + baseline + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE});
+  clusters_.push_back({static_cast<int>(utf8.size()), 1});
+  text_.append(utf8);
+  return true;
+}
+
+void Font::Run::show() {
+  if (glyphs_.empty()) return;
+  cairo_set_scaled_font(font_.cr_, scaled_);
+  cairo_show_text_glyphs(font_.cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
+                         static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
+                         cairo_text_cluster_flags_t{});
+  glyphs_.clear();
+  clusters_.clear();
+  text_.clear();
+}
+
+}  // namespace vonk::paper

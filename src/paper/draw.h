@@ -1,0 +1,77 @@
+// What the writers share: a PDF document made in memory, and text set with
+// Pango in one of the fonts.
+#pragma once
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vonk::paper {
+
+// A PDF being drawn into memory, one page at a time.
+class PdfDocument {
+ public:
+  PdfDocument(double width, double height);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  cairo_t* cr() { return cr_; }
+  void endPage() { cairo_show_page(cr_); }
+  // Ends the document and hands over its bytes.
+  std::string finish();
+
+ private:
+  static cairo_status_t append(void* closure, const unsigned char* data, unsigned int length);
+  std::string bytes_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
+// One font at one size, and the layouts of texts set in it.
+class Font {
+ public:
+  Font(cairo_t* cr, const char* family, double size, bool bold = false);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The layout of a UTF-8 text; those of single characters are kept, since
+  // a grid sets the same few letters again and again.
+  PangoLayout* layout(std::string_view utf8);
+  // Width and height of a text's ink-independent box, in points.
+  double width(std::string_view utf8);
+  double height();
+  // Draws the text with its box's top left corner at (x, y).
+  void show(std::string_view utf8, double x, double y);
+
+  // Single characters gathered and drawn with one call, text included, as
+  // a grid row is: far fewer drawing operations in the PDF.
+  class Run {
+   public:
+    explicit Run(Font& font) : font_(font) {}
+    // The character with its box's top left corner at (x, y); false when
+    // it cannot go in a run (then show it alone).
+    bool add(std::string_view utf8, double x, double y);
+    void show();
+
+   private:
+    Font& font_;
+    cairo_scaled_font_t* scaled_ = nullptr;
+    std::vector<cairo_glyph_t> glyphs_;
+    std::vector<cairo_text_cluster_t> clusters_;
+    std::string text_;
+  };
+
+ private:
+  cairo_t* cr_;
+  PangoFontDescription* description_;
+  PangoLayout* scratch_;
+  std::map<std::string, PangoLayout*, std::less<>> kept_;
+};
+
+}  // namespace vonk::paper

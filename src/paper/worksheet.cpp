@@ -1,0 +1,246 @@
+#include "paper/worksheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "console/cp437.h"
+#include "paper/draw.h"
+
+namespace vonk::paper {
+
+namespace {
+
+constexpr double kMillimetre = 72.0 / 25.4;
+constexpr double kMargin = 15 * kMillimetre;
+// Every grid gets the cell size the box grid of 22 rows by 23 columns gets
+// when it fills the width, so that the letters are as big on every sheet;
+// smaller grids and shapes stand centred.
+constexpr int kBoxRows = 22;
+constexpr int kBoxColumns = 23;
+constexpr const char* kSans = "DejaVu Sans";
+
+bool isCell(char c) { return c != ' ' && c != '\0'; }
+
+// The part of a grid that holds cells, so that a shape drawn in a corner
+// of the box still stands in the middle of the sheet.
+struct Bounds {
+  int top = 0, left = 0, rows = 0, columns = 0;
+  bool shaped = false;
+};
+
+Bounds cellBounds(const std::vector<std::string>& rows) {
+  int top = -1, bottom = -1, left = -1, right = -1;
+  std::size_t width = 0;
+  for (const std::string& r : rows) width = std::max(width, r.size());
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < static_cast<int>(width); ++c) {
+      const bool cell = c < static_cast<int>(rows[r].size()) && isCell(rows[r][c]);
+      if (!cell) {
+        continue;
+      }
+      if (top < 0) top = r;
+      bottom = r;
+      left = left < 0 ? c : std::min(left, c);
+      right = std::max(right, c);
+    }
+  }
+  if (top < 0) return {};
+  Bounds b{top, left, bottom - top + 1, right - left + 1, false};
+  // Blank cells only around the edge of a box still leave a box.
+  for (int r = b.top; r < b.top + b.rows && !b.shaped; ++r)
+    for (int c = b.left; c < b.left + b.columns; ++c)
+      if (c >= static_cast<int>(rows[r].size()) || !isCell(rows[r][c])) b.shaped = true;
+  return b;
+}
+
+char cellAt(const std::vector<std::string>& rows, int r, int c) {
+  if (r < 0 || r >= static_cast<int>(rows.size())) return ' ';
+  if (c < 0 || c >= static_cast<int>(rows[r].size())) return ' ';
+  return rows[r][c];
+}
+
+std::string utf8(std::string_view cp437) { return cp437ToUtf8(cp437); }
+
+void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+  cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+  cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+// The outline of a band of the given half-width with round ends, from one
+// point to another.
+void band(cairo_t* cr, double x0, double y0, double x1, double y1, double radius) {
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  cairo_save(cr);
+  cairo_translate(cr, x0, y0);
+  cairo_rotate(cr, std::atan2(y1 - y0, x1 - x0));
+  cairo_new_path(cr);
+  cairo_arc(cr, length, 0, radius, -M_PI / 2, M_PI / 2);
+  cairo_arc(cr, 0, 0, radius, M_PI / 2, 3 * M_PI / 2);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+class SheetWriter {
+ public:
+  SheetWriter(PdfDocument& doc, const PaperSize& paper)
+      : doc_(doc),
+        cr_(doc.cr()),
+        paper_(paper),
+        title_(cr_, kSans, 20, true),
+        list_(cr_, kSans, 11),
+        footer_(cr_, kSans, 8) {}
+
+  void page(const Worksheet& sheet, bool key, int number, int pages) {
+    const double width = paper_.width - 2 * kMargin;
+    double y = kMargin;
+
+    std::string title = utf8(sheet.title);
+    if (key) title += " \xE2\x80\x94 answer key";
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    title_.show(title, (paper_.width - title_.width(title)) / 2, y);
+    y += title_.height() + 12;
+
+    const double footerTop = paper_.height - kMargin - footer_.height();
+
+    // The word list: as many columns as the longest word leaves room for.
+    std::vector<std::string> words;
+    double widest = 0;
+    if (!key) {
+      for (const std::string& w : sheet.words) {
+        words.push_back(utf8(w));
+        widest = std::max(widest, list_.width(words.back()));
+      }
+    }
+    const double gap = 18;
+    int columns = words.empty() ? 1 : std::clamp(static_cast<int>((width + gap) / (widest + gap)), 1, 5);
+    columns = std::min(columns, std::max(static_cast<int>(words.size()), 1));
+    const int listRows = static_cast<int>((words.size() + columns - 1) / columns);
+    const double pitch = list_.height() * 1.3;
+    const double listHeight = listRows * pitch;
+
+    const Bounds b = cellBounds(sheet.rows);
+    const double gridRoom = footerTop - 14 - (words.empty() ? 0 : listHeight + 18) - y;
+    const double cell = std::min(width / std::max(kBoxColumns, b.columns), gridRoom / std::max(kBoxRows, b.rows));
+    // A smaller grid stands in the middle of the room a box grid takes, so
+    // that the list is in the same place on every sheet.
+    const double gridHeight = std::max(kBoxRows, b.rows) * cell;
+    drawGrid(sheet, b, key, cell, (paper_.width - b.columns * cell) / 2, y + (gridHeight - b.rows * cell) / 2);
+    y += gridHeight + 18;
+
+    if (!words.empty()) {
+      const double columnWidth = std::min(widest + gap, (width + gap) / columns);
+      const double left = (paper_.width - (columns * columnWidth - gap)) / 2;
+      cairo_set_source_rgb(cr_, 0, 0, 0);
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        const int column = static_cast<int>(i) / listRows;
+        const int row = static_cast<int>(i) % listRows;
+        list_.show(words[i], left + column * columnWidth, y + row * pitch);
+      }
+    }
+
+    cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
+    footer_.show(utf8(sheet.footer), kMargin, footerTop);
+    const std::string numbering = "page " + std::to_string(number) + " of " + std::to_string(pages);
+    footer_.show(numbering, paper_.width - kMargin - footer_.width(numbering), footerTop);
+    doc_.endPage();
+  }
+
+ private:
+  void drawGrid(const Worksheet& sheet, const Bounds& b, bool key, double cell, double left, double top) {
+    if (b.rows == 0) return;
+    // Which cells belong to a placed word, for the key.
+    std::vector<bool> placed(static_cast<std::size_t>(b.rows * b.columns), false);
+    if (key) {
+      for (const Placement& p : sheet.placements) {
+        for (int i = 0; i < p.length; ++i) {
+          const int r = p.row + i * p.rowStep - b.top, c = p.column + i * p.columnStep - b.left;
+          if (r >= 0 && r < b.rows && c >= 0 && c < b.columns) placed[static_cast<std::size_t>(r * b.columns + c)] = true;
+        }
+      }
+    }
+
+    cairo_set_line_width(cr_, 0.5);
+    cairo_set_source_rgb(cr_, 0.72, 0.72, 0.72);
+    if (b.shaped) {
+      for (int r = 0; r < b.rows; ++r)
+        for (int c = 0; c < b.columns; ++c)
+          if (isCell(cellAt(sheet.rows, b.top + r, b.left + c)))
+            cairo_rectangle(cr_, left + c * cell, top + r * cell, cell, cell);
+      cairo_stroke(cr_);
+    } else {
+      cairo_set_line_width(cr_, 0.8);
+      roundedRectangle(cr_, left - cell * 0.15, top - cell * 0.15, b.columns * cell + cell * 0.3,
+                       b.rows * cell + cell * 0.3, cell * 0.3);
+      cairo_stroke(cr_);
+    }
+
+    // Row by row, the dark letters in one run and the key's light filler
+    // in another.
+    Font& letters = letterFont(cell);
+    for (int r = 0; r < b.rows; ++r) {
+      for (const bool light : {false, true}) {
+        if (light && !key) continue;
+        if (light) cairo_set_source_rgb(cr_, 0.62, 0.62, 0.62);
+        else cairo_set_source_rgb(cr_, 0, 0, 0);
+        Font::Run run(letters);
+        for (int c = 0; c < b.columns; ++c) {
+          const char ch = cellAt(sheet.rows, b.top + r, b.left + c);
+          if (!isCell(ch) || light != (key && !placed[static_cast<std::size_t>(r * b.columns + c)])) continue;
+          const std::string glyph = kCp437[static_cast<unsigned char>(ch)];
+          const double x = left + c * cell + (cell - letters.width(glyph)) / 2;
+          const double y = top + r * cell + (cell - letters.height()) / 2;
+          if (!run.add(glyph, x, y)) letters.show(glyph, x, y);
+        }
+        run.show();
+      }
+    }
+
+    if (!key) return;
+    cairo_set_source_rgb(cr_, 0.1, 0.1, 0.1);
+    cairo_set_line_width(cr_, 1.1);
+    for (const Placement& p : sheet.placements) {
+      if (p.length <= 0) continue;
+      const double x0 = left + (p.column - b.left + 0.5) * cell, y0 = top + (p.row - b.top + 0.5) * cell;
+      const double x1 = x0 + (p.length - 1) * p.columnStep * cell, y1 = y0 + (p.length - 1) * p.rowStep * cell;
+      band(cr_, x0, y0, x1, y1, cell * 0.4);
+      cairo_stroke(cr_);
+    }
+  }
+
+  // The letters' font at the size of the cells, made once for each size.
+  Font& letterFont(double cell) {
+    const double size = std::round(cell * 0.6 * 4) / 4;
+    auto it = letterFonts_.find(size);
+    if (it == letterFonts_.end()) it = letterFonts_.emplace(size, std::make_unique<Font>(cr_, kSans, size)).first;
+    return *it->second;
+  }
+
+  PdfDocument& doc_;
+  cairo_t* cr_;
+  PaperSize paper_;
+  Font title_, list_, footer_;
+  std::map<double, std::unique_ptr<Font>> letterFonts_;
+};
+
+}  // namespace
+
+std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys) {
+  PdfDocument doc(paper.width, paper.height);
+  {
+    SheetWriter writer(doc, paper);
+    const int pages = static_cast<int>(sheets.size()) * (keys ? 2 : 1);
+    int number = 0;
+    for (const Worksheet& s : sheets) writer.page(s, false, ++number, pages);
+    if (keys)
+      for (const Worksheet& s : sheets) writer.page(s, true, ++number, pages);
+  }
+  return doc.finish();
+}
+
+}  // namespace vonk::paper

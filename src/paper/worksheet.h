@@ -1,0 +1,39 @@
+// Worksheets: one page per puzzle (title, grid, word list, footer), then,
+// when asked, one answer key per puzzle, all pages numbered, as one PDF.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "paper/paper.h"
+
+namespace vonk::paper {
+
+// Where a word lies in the grid: its first letter (rows and columns count
+// from 0), the step from one letter to the next (each -1, 0 or 1) and the
+// number of letters.
+struct Placement {
+  int row = 0;
+  int column = 0;
+  int rowStep = 0;
+  int columnStep = 1;
+  int length = 0;
+};
+
+struct Worksheet {
+  std::string title;  // code page 437, as every text here
+  // The grid, row by row, one character a cell. A blank (or NUL) is no
+  // cell: a grid with such holes is a shape, and only its open cells are
+  // drawn, each in a light outline; a grid without them is a box.
+  std::vector<std::string> rows;
+  // The words as the list shows them (plain, scrambled, letters or blanks).
+  std::vector<std::string> words;
+  // The placed words, for the answer key.
+  std::vector<Placement> placements;
+  std::string footer;  // a small line at the foot: seed, directions
+};
+
+// All worksheets, then (with keys) the answer key of each in the same
+// order. Throws std::runtime_error when cairo cannot make the document.
+std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys);
+
+}  // namespace vonk::paper

@@ -1,0 +1,265 @@
+#include "shell/commands.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "console/cp437.h"
+#include "console/programpath.h"
+#include "lists/lists.h"
+#include "lists/order.h"
+#include "shell/importer.h"
+#include "shell/machine.h"
+#include "shell/make.h"
+#include "shell/options.h"
+#include "shell/outfile.h"
+
+namespace vonk::shell {
+
+namespace {
+
+constexpr const char* kDirectoryFile = "DIRECTRI.TXT";
+
+void say(const std::string& command, const std::string& what) {
+  std::cerr << "vonk " << command << ": " << what << '\n';
+}
+
+// The names of the directory of the machine's data path; a path without a
+// directory file has none (and is left without one: only saving makes it).
+std::vector<std::string> directoryNames(Module& m) {
+  std::vector<std::string> names;
+  if (!m.files.fileExists(m.settings.dataPath + kDirectoryFile)) return names;
+  loadDirectory(m);
+  for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k) names.push_back(m.dir.listNames[k]);
+  return names;
+}
+
+int listsCommand(const std::vector<std::string>& args) {
+  const ListOptions o = parseLists(args);
+  if (o.help) {
+    std::cout << kListsHelp;
+    return 0;
+  }
+  ShellMachine machine;
+  Platform p = machine.platform();
+  Module m(p);
+  m.settings.dataPath = dataPathOf(o.path);
+  try {
+    for (const std::string& name : directoryNames(m)) std::cout << cp437ToUtf8(name) << '\n';
+  } catch (const DosError& e) {
+    say("lists", describe(e, m.settings.dataPath + kDirectoryFile));
+    return 1;
+  }
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
+int showCommand(const std::vector<std::string>& args) {
+  const ListOptions o = parseShow(args);
+  if (o.help) {
+    std::cout << kShowHelp;
+    return 0;
+  }
+  ShellMachine machine;
+  Platform p = machine.platform();
+  Module m(p);
+  m.settings.dataPath = dataPathOf(o.path);
+  try {
+    const std::string file = findList(m, o.list);
+    readWordList(m, file);
+  } catch (const CommandError& e) {
+    say("show", e.what());
+    return 1;
+  }
+  for (int k = 1; k <= kListSlots; ++k)
+    if (!m.list.wordSlots[k].empty()) std::cout << cp437ToUtf8(m.list.wordSlots[k]) << '\n';
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
+bool readHostFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  bytes = s.str();
+  return !in.bad();
+}
+
+int importCommand(const std::vector<std::string>& args) {
+  const ImportOptions o = parseImport(args);
+  if (o.help) {
+    std::cout << kImportHelp;
+    return 0;
+  }
+  std::error_code ec;
+  std::string text;
+  if (std::filesystem::is_directory(o.file, ec) || !readHostFile(o.file, text)) {
+    say("import", "cannot read " + o.file + ": " +
+                      (std::filesystem::is_directory(o.file, ec) ? "it is a folder" : std::strerror(errno)));
+    return 1;
+  }
+  const ImportedWords words = readWordLines(text);
+  for (const ImportFault& f : words.faults) say("import", o.file + ":" + std::to_string(f.line) + ": " + f.what);
+  if (!words.faults.empty()) return 1;
+  if (words.words.empty()) {
+    say("import", o.file + " holds no words");
+    return 1;
+  }
+  std::string name = o.name;
+  if (name.empty()) name = listNameOfFile(o.file);
+  if (name.empty()) {
+    say("import", "no list name can be made of '" + o.file + "'; give one: vonk import FILE NAME");
+    return 2;
+  }
+
+  ShellMachine machine;
+  Platform p = machine.platform();
+  Module m(p);
+  m.settings.dataPath = dataPathOf(o.path);
+  const std::string listFile = m.settings.dataPath + name + ".WHL";
+  try {
+    const std::vector<std::string> names = directoryNames(m);
+    const bool listed = std::find(names.begin(), names.end(), name) != names.end();
+    const bool fileThere = m.files.fileExists(listFile);
+    if ((listed || fileThere) && !o.replace) {
+      say("import", "the list " + name + " exists; --replace replaces it");
+      return 1;
+    }
+    if (!listed && names.size() >= static_cast<std::size_t>(kDirectoryCapacity)) {
+      say("import", "the list directory of " + m.settings.dataPath + " is full (152 lists)");
+      return 1;
+    }
+    for (auto& slot : m.list.wordSlots) slot.clear();
+    for (std::size_t i = 0; i < words.words.size(); ++i) m.list.wordSlots[i + 1] = words.words[i];
+    m.list.listName = name;
+    writeWordList(m, listFile);
+    if (!listed) {
+      try {
+        addListName(m, name);
+      } catch (const DosError&) {
+        // The list would stand outside the directory: a new one goes again.
+        m.files.discardAll();
+        if (!fileThere) m.files.deleteFile(listFile);
+        throw;
+      }
+    }
+  } catch (const DosError& e) {
+    say("import", describe(e, listFile));
+    return 1;
+  }
+  return 0;
+}
+
+// The sample lists beside the program: <prefix>/share/vonk/samples for
+// <prefix>/bin/vonk, installed or in the build folder, which holds a copy.
+std::string samplesFolder() {
+  const std::string own = ownExecutableFolder();
+  return (std::filesystem::path(own.empty() ? "." : own) / ".." / "share" / "vonk" / "samples")
+      .lexically_normal()
+      .string();
+}
+
+int samplesCommand(const std::vector<std::string>& args) {
+  const ListOptions o = parseSamples(args);
+  if (o.help) {
+    std::cout << kSamplesHelp;
+    return 0;
+  }
+  const std::string folder = samplesFolder();
+  std::vector<std::filesystem::path> samples;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string ext = entry.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".WHL" && entry.is_regular_file()) samples.push_back(entry.path());
+  }
+  if (ec || samples.empty()) {
+    say("samples", "no sample lists in " + folder);
+    return 1;
+  }
+  std::sort(samples.begin(), samples.end());
+
+  ShellMachine machine;
+  Platform p = machine.platform();
+  Module m(p);
+  m.settings.dataPath = "C:";
+  try {
+    for (const auto& sample : samples) {
+      std::string name = sample.stem().string();
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string dosName = "C:" + name + ".WHL";
+      if (m.files.fileExists(dosName)) {
+        say("samples", name + ".WHL is here already; left as it is");
+        continue;
+      }
+      std::string bytes;
+      if (!readHostFile(sample.string(), bytes)) {
+        say("samples", "cannot read " + sample.string());
+        return 1;
+      }
+      try {
+        Output out(m.files.hostPath(dosName));
+        out.write(bytes);
+        out.commit();
+      } catch (const OutputError& e) {
+        say("samples", e.what());
+        return 1;
+      }
+      addListName(m, name);
+      std::cout << name << '\n';
+    }
+  } catch (const DosError& e) {
+    say("samples", describe(e, "C:" + std::string(kDirectoryFile)));
+    return 1;
+  }
+  return 0;
+}
+
+int helpCommand(const std::vector<std::string>& args) {
+  if (args.size() <= 1) {
+    std::cout << kMainHelp;
+    return 0;
+  }
+  const char* h = helpOf(args[1]);
+  if (!h || args.size() > 2) {
+    say("help", "no command '" + args[args.size() > 2 ? 2 : 1] + "'; the commands are make, import, lists, show and samples");
+    return 2;
+  }
+  std::cout << h;
+  return 0;
+}
+
+}  // namespace
+
+std::string describe(const DosError& e, const std::string& name) {
+  return name + ": " + errorText(e.number()) + " (error " + std::to_string(e.number()) + ")";
+}
+
+bool isCommand(const std::string& word) {
+  return word == "make" || word == "import" || word == "lists" || word == "show" || word == "samples" ||
+         word == "help";
+}
+
+int runCommand(const std::vector<std::string>& args) {
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  const std::string& command = rest.at(0);
+  try {
+    if (command == "make") return makeCommand(rest);
+    if (command == "import") return importCommand(rest);
+    if (command == "lists") return listsCommand(rest);
+    if (command == "show") return showCommand(rest);
+    if (command == "samples") return samplesCommand(rest);
+    return helpCommand(rest);
+  } catch (const UsageError& e) {
+    std::cerr << e.what() << '\n';
+    return 2;
+  }
+}
+
+}  // namespace vonk::shell

@@ -1,0 +1,17 @@
+// The commands of `vonk` from the shell. Each returns the exit status:
+// 0 done, 1 a failure named on standard error, 2 a usage error, 3 for
+// `vonk make --strict` when a word did not fit.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vonk::shell {
+
+// True when args[1] names a command (or "help"): `vonk` is then not the
+// launcher.
+bool isCommand(const std::string& word);
+
+// args as main() has them, args[0] being the program.
+int runCommand(const std::vector<std::string>& args);
+
+}  // namespace vonk::shell

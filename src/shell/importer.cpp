@@ -1,0 +1,120 @@
+#include "shell/importer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "console/cp437.h"
+#include "lists/order.h"
+#include "core/records.h"
+
+namespace vonk::shell {
+
+namespace {
+
+// One code point of well-formed UTF-8 at text[i] (no overlong forms, no
+// surrogates, nothing above U+10FFFF); advances i. -1 when malformed.
+long decodeUtf8(std::string_view text, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int n;
+  long cp, least;
+  if ((b0 & 0xE0) == 0xC0) n = 1, cp = b0 & 0x1F, least = 0x80;
+  else if ((b0 & 0xF0) == 0xE0) n = 2, cp = b0 & 0x0F, least = 0x800;
+  else if ((b0 & 0xF8) == 0xF0) n = 3, cp = b0 & 0x07, least = 0x10000;
+  else return -1;
+  if (i + static_cast<std::size_t>(n) >= text.size()) return -1;  // cut short
+  for (int k = 1; k <= n; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  i += static_cast<std::size_t>(n) + 1;
+  return cp;
+}
+
+std::string codePointName(long cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04lX", cp);
+  return buf;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+ImportedWords readWordLines(std::string_view text) {
+  ImportedWords out;
+  // A byte order mark is not part of the first word.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  int firstSurplusLine = 0;
+  std::size_t wordCount = 0;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    if (line.empty()) continue;
+
+    std::string codes;
+    std::string fault;
+    for (std::size_t i = 0; i < line.size() && fault.empty();) {
+      const long cp = decodeUtf8(line, i);
+      if (cp < 0) {
+        fault = "not UTF-8 text";
+        break;
+      }
+      // What the list editor takes as typed: codes 32 and up, except 127.
+      const int code = cp < 0x80 ? static_cast<int>(cp) : cp437FromCodePoint(static_cast<char32_t>(cp));
+      if (code < 32 || code == 127) {
+        fault = "the character " + codePointName(cp) + " is not one a word list can hold";
+        break;
+      }
+      codes.push_back(static_cast<char>(code));
+    }
+    if (fault.empty() && codes.size() > kWordLength)
+      fault = "'" + std::string(line) + "' has " + std::to_string(codes.size()) + " characters; a word has at most " +
+              std::to_string(kWordLength);
+    if (!fault.empty()) {
+      out.faults.push_back({lineNumber, fault});
+      continue;
+    }
+    if (++wordCount > static_cast<std::size_t>(kListSlots)) {
+      if (firstSurplusLine == 0) firstSurplusLine = lineNumber;
+      continue;
+    }
+    out.words.push_back(storableWord(codes));
+  }
+  if (firstSurplusLine != 0) {
+    ImportFault f{firstSurplusLine, "the 31st word: a list holds at most 30, and the file has " +
+                                        std::to_string(wordCount)};
+    auto at = std::find_if(out.faults.begin(), out.faults.end(),
+                           [&](const ImportFault& x) { return x.line > firstSurplusLine; });
+    out.faults.insert(at, f);
+  }
+  return out;
+}
+
+std::string listNameOfFile(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of('/');
+  std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const std::size_t dot = base.find_last_of('.');
+  if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
+  std::string name;
+  for (char c : base) {
+    if (name.size() == kNameLength) break;
+    if (c >= 'a' && c <= 'z') name.push_back(static_cast<char>(c - 'a' + 'A'));
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') name.push_back(c);
+  }
+  return name;
+}
+
+}  // namespace vonk::shell

@@ -1,0 +1,31 @@
+// `vonk import`: a plain UTF-8 text file, one word or phrase a line, as the
+// words of a list. No files here: the text in, the words or the faults out.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vonk::shell {
+
+struct ImportFault {
+  int line = 0;  // 1 for the first line of the file
+  std::string what;
+};
+
+struct ImportedWords {
+  std::vector<std::string> words;  // character codes, upper case, as the list editor stores them
+  std::vector<ImportFault> faults;  // none: the words make a list
+};
+
+// Each line is a word: blanks and tabs around it and a carriage return at
+// its end are dropped, a line left empty is skipped. A line that is not
+// UTF-8, holds a character the program's character set lacks (or a control
+// character), or is longer than a list word, is a fault; so is the 31st word.
+ImportedWords readWordLines(std::string_view text);
+
+// A list name made of a file's name: its base name without the extension,
+// letters and digits (and - and _) only, upper case, the first 8; "" when
+// none is left.
+std::string listNameOfFile(std::string_view fileName);
+
+}  // namespace vonk::shell

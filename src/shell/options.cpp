@@ -1,0 +1,429 @@
+#include "shell/options.h"
+
+#include <getopt.h>
+
+#include <cstring>
+#include <functional>
+
+#include "console/files.h"
+
+namespace vonk::shell {
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// A whole number of decimal digits only, or nothing.
+std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t largest) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  std::int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v > largest) return std::nullopt;
+  return v;
+}
+
+[[noreturn]] void usage(const std::string& command, const std::string& what) {
+  throw UsageError("vonk " + command + ": " + what);
+}
+
+// getopt_long over a copy of the arguments, with its own messages off: each
+// option is handed to `take` with its argument ("" for a flag), each operand
+// to `operand`. GNU getopt permutes, so options may follow the operands.
+void scan(const std::string& command, const std::vector<std::string>& args, const char* shortOptions,
+          const option* longOptions, const std::function<void(int, const std::string&)>& take,
+          const std::function<void(const std::string&)>& operand) {
+  std::vector<std::vector<char>> storage;
+  std::vector<char*> argv;
+  for (const std::string& a : args) {
+    storage.emplace_back(a.begin(), a.end());
+    storage.back().push_back('\0');
+  }
+  for (auto& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(args.size());
+
+  // A leading ":" makes a missing argument ':' rather than '?'.
+  const std::string optstring = std::string(":") + shortOptions;
+  opterr = 0;
+  optind = 0;  // GNU: start afresh, also after an earlier scan
+  for (;;) {
+    const int c = getopt_long(argc, argv.data(), optstring.c_str(), longOptions, nullptr);
+    if (c == -1) break;
+    if (c == '?' || c == ':') {
+      // The element just read, when it is a long option (GNU getopt has
+      // moved the operands before it out of the way); else the short option
+      // in optopt. A long option's optopt is its value, or 0 when unknown.
+      const std::string read = optind >= 1 ? argv[static_cast<std::size_t>(optind - 1)] : "";
+      std::string name = read.substr(0, read.find('='));
+      bool isLong = name.size() > 2 && name.compare(0, 2, "--") == 0;
+      if (isLong && optopt != 0) {
+        isLong = false;
+        for (const option* o = longOptions; o->name; ++o)
+          if (o->val == optopt && name.substr(2) == o->name) isLong = true;
+      }
+      if (!isLong) name = std::string("-") + static_cast<char>(optopt);
+      if (c == '?' && isLong && optopt != 0) usage(command, "option '" + name + "' takes no value");
+      if (c == '?') usage(command, "unknown option '" + name + "'");
+      usage(command, "option '" + name + "' needs a value");
+    }
+    take(c, optarg ? std::string(optarg) : std::string());
+  }
+  for (int i = optind; i < argc; ++i) operand(argv[static_cast<std::size_t>(i)]);
+}
+
+constexpr int kAllowRepeats = 1000;
+constexpr int kStrict = 1001;
+constexpr int kPaper = 1002;
+
+}  // namespace
+
+std::string Seed::text() const {
+  std::string s = std::to_string(hundredths / 100);
+  const int frac = static_cast<int>(hundredths % 100);
+  if (frac == 0) return s;
+  s += '.';
+  s += static_cast<char>('0' + frac / 10);
+  if (frac % 10 != 0) s += static_cast<char>('0' + frac % 10);
+  return s;
+}
+
+std::optional<Seed> parseSeed(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  std::string_view whole = text.substr(0, dot);
+  std::string_view frac = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  auto w = wholeNumber(whole, kLargestSeed);
+  if (!w) return std::nullopt;
+  if (dot != std::string_view::npos && (frac.empty() || frac.size() > 2)) return std::nullopt;
+  std::int64_t hundredths = *w * 100;
+  if (!frac.empty()) {
+    auto f = wholeNumber(frac, 99);
+    if (!f) return std::nullopt;
+    hundredths += frac.size() == 1 ? *f * 10 : *f;
+  }
+  return Seed{hundredths};
+}
+
+Seed seedOfClock(double secondsSinceMidnight) {
+  double h = secondsSinceMidnight * 100.0 + 0.5;
+  if (h < 0) h = 0;
+  return Seed{static_cast<std::int64_t>(h)};
+}
+
+std::string checkedListName(std::string_view typed) {
+  const std::string name = upper(typed);
+  if (name.empty()) throw UsageError("a list name cannot be empty");
+  if (name.size() > 8) throw UsageError("list name '" + name + "' is longer than 8 characters");
+  bool plain = validDosName(name) && name.find_first_of(". \\") == std::string::npos;
+  for (char c : name) plain = plain && static_cast<unsigned char>(c) <= 126;
+  if (!plain) throw UsageError("list name '" + name + "' holds a character a list name may not hold");
+  return name;
+}
+
+MakeOptions parseMake(const std::vector<std::string>& args) {
+  const std::string cmd = "make";
+  static const option longOptions[] = {
+      {"path", required_argument, nullptr, 'p'},       {"grid", required_argument, nullptr, 'g'},
+      {"half", required_argument, nullptr, 'H'},       {"directions", required_argument, nullptr, 'd'},
+      {"words", required_argument, nullptr, 'w'},      {"mark", required_argument, nullptr, 'm'},
+      {"seed", required_argument, nullptr, 's'},       {"count", required_argument, nullptr, 'n'},
+      {"solution", no_argument, nullptr, 'S'},         {"format", required_argument, nullptr, 'f'},
+      {"printer", required_argument, nullptr, 'P'},    {"output", required_argument, nullptr, 'o'},
+      {"allow-repeats", no_argument, nullptr, kAllowRepeats},
+      {"strict", no_argument, nullptr, kStrict},       {"paper", required_argument, nullptr, kPaper},
+      {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0}};
+  MakeOptions o;
+  bool halfGiven = false;
+  std::vector<std::string> operands;
+  scan(cmd, args, "p:g:H:d:w:m:s:n:Sf:P:o:h", longOptions,
+       [&](int c, const std::string& v) {
+         switch (c) {
+           case 'h': o.help = true; break;
+           case 'p': o.path = v; break;
+           case 'g': {
+             const std::string l = lower(v);
+             if (l == "full") o.grid = GridKind::Full;
+             else if (l == "reduced") o.grid = GridKind::Reduced;
+             else if (v.empty()) usage(cmd, "--grid needs full, reduced or a saved puzzle's file");
+             else {
+               o.grid = GridKind::Shape;
+               o.shapeFile = v;
+             }
+             break;
+           }
+           case 'H':
+             if (v != "1" && v != "2") usage(cmd, "--half must be 1 or 2, not '" + v + "'");
+             o.half = v[0] - '0';
+             halfGiven = true;
+             break;
+           case 'd':
+             if (v != "2" && v != "4" && v != "8") usage(cmd, "--directions must be 2, 4 or 8, not '" + v + "'");
+             o.directionCount = v[0] - '0';
+             break;
+           case 'w': {
+             static constexpr const char* kForms[] = {"listed", "letters", "blanks", "scrambled"};
+             const std::string l = lower(v);
+             o.listingOption = 0;
+             for (int i = 0; i < 4; ++i)
+               if (l == kForms[i]) o.listingOption = i + 1;
+             if (o.listingOption == 0)
+               usage(cmd, "--words must be listed, letters, blanks or scrambled, not '" + v + "'");
+             break;
+           }
+           case 'm':
+             if (v != "_" && v != ".") usage(cmd, "--mark must be _ or ., not '" + v + "'");
+             o.blankMark = v;
+             break;
+           case 's': {
+             auto seed = parseSeed(v);
+             if (!seed)
+               usage(cmd, "--seed must be a number from 0 to " + std::to_string(kLargestSeed) +
+                              " with at most two decimals, not '" + v + "'");
+             o.seed = seed;
+             break;
+           }
+           case 'n': {
+             auto n = wholeNumber(v, kLargestCount);
+             if (!n || *n < 1)
+               usage(cmd, "--count must be a whole number from 1 to " + std::to_string(kLargestCount) + ", not '" +
+                              v + "'");
+             o.count = static_cast<int>(*n);
+             break;
+           }
+           case 'S': o.solution = true; break;
+           case 'f': {
+             const std::string l = lower(v);
+             if (l == "page") o.format = Format::Page;
+             else if (l == "puz") o.format = Format::Puz;
+             else if (l == "json") o.format = Format::Json;
+             else if (l == "pdf") o.format = Format::Pdf;
+             else usage(cmd, "--format must be page, puz, json or pdf, not '" + v + "'");
+             break;
+           }
+           case 'P':
+             if (v != "1" && v != "2") usage(cmd, "--printer must be 1 or 2, not '" + v + "'");
+             o.printerType = v[0] - '0';
+             break;
+           case 'o':
+             if (v.empty()) usage(cmd, "--output needs a file name");
+             o.output = v == "-" ? std::string() : v;
+             break;
+           case kAllowRepeats: o.allowRepeats = true; break;
+           case kStrict: o.strict = true; break;
+           case kPaper: {
+             const std::string l = lower(v);
+             if (l != "a4" && l != "letter") usage(cmd, "--paper must be a4 or letter, not '" + v + "'");
+             o.paper = l;
+             break;
+           }
+           default: break;
+         }
+       },
+       [&](const std::string& a) { operands.push_back(a); });
+  if (o.help) return o;
+  if (operands.empty()) usage(cmd, "which list? give its name: vonk make LIST");
+  if (operands.size() > 1) usage(cmd, "one list at a time, not also '" + operands[1] + "'");
+  try {
+    o.list = checkedListName(operands[0]);
+  } catch (const UsageError& e) {
+    usage(cmd, e.what());
+  }
+  if (halfGiven && o.grid != GridKind::Reduced) usage(cmd, "--half goes with --grid reduced");
+  if (!o.paper.empty() && o.format != Format::Pdf) usage(cmd, "--paper goes with --format pdf");
+  if (o.seed && o.seed->hundredths + 100 * static_cast<std::int64_t>(o.count - 1) > kLargestSeed * 100 + 99)
+    usage(cmd, "--seed " + o.seed->text() + " with --count " + std::to_string(o.count) + " runs past the largest seed, " +
+                   std::to_string(kLargestSeed));
+  return o;
+}
+
+ImportOptions parseImport(const std::vector<std::string>& args) {
+  const std::string cmd = "import";
+  static const option longOptions[] = {{"path", required_argument, nullptr, 'p'},
+                                       {"replace", no_argument, nullptr, 'r'},
+                                       {"help", no_argument, nullptr, 'h'},
+                                       {nullptr, 0, nullptr, 0}};
+  ImportOptions o;
+  std::vector<std::string> operands;
+  scan(cmd, args, "p:rh", longOptions,
+       [&](int c, const std::string& v) {
+         if (c == 'h') o.help = true;
+         else if (c == 'p') o.path = v;
+         else if (c == 'r') o.replace = true;
+       },
+       [&](const std::string& a) { operands.push_back(a); });
+  if (o.help) return o;
+  if (operands.empty()) usage(cmd, "which file? give it: vonk import FILE [NAME]");
+  if (operands.size() > 2) usage(cmd, "a file and a name at most, not also '" + operands[2] + "'");
+  o.file = operands[0];
+  if (operands.size() == 2) {
+    try {
+      o.name = checkedListName(operands[1]);
+    } catch (const UsageError& e) {
+      usage(cmd, e.what());
+    }
+  }
+  return o;
+}
+
+namespace {
+
+ListOptions parseListCommand(const std::string& cmd, const std::vector<std::string>& args, bool wantsList,
+                             bool hasPath) {
+  static const option withPath[] = {{"path", required_argument, nullptr, 'p'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {nullptr, 0, nullptr, 0}};
+  static const option helpOnly[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+  ListOptions o;
+  std::vector<std::string> operands;
+  scan(cmd, args, hasPath ? "p:h" : "h", hasPath ? withPath : helpOnly,
+       [&](int c, const std::string& v) {
+         if (c == 'h') o.help = true;
+         else if (c == 'p') o.path = v;
+       },
+       [&](const std::string& a) { operands.push_back(a); });
+  if (o.help) return o;
+  const std::size_t wanted = wantsList ? 1 : 0;
+  if (operands.size() < wanted) usage(cmd, "which list? give its name: vonk show LIST");
+  if (operands.size() > wanted) usage(cmd, "unexpected argument '" + operands[wanted] + "'");
+  if (wantsList) {
+    try {
+      o.list = checkedListName(operands[0]);
+    } catch (const UsageError& e) {
+      usage(cmd, e.what());
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+ListOptions parseLists(const std::vector<std::string>& args) { return parseListCommand("lists", args, false, true); }
+ListOptions parseShow(const std::vector<std::string>& args) { return parseListCommand("show", args, true, true); }
+ListOptions parseSamples(const std::vector<std::string>& args) {
+  return parseListCommand("samples", args, false, false);
+}
+
+const char* const kMainHelp =
+    "Usage: vonk [COMMAND [OPTIONS]]\n"
+    "Without a command, VONK starts on the terminal: the word-search puzzle\n"
+    "maker on an 80 x 25 text screen, in the folder that holds your word lists\n"
+    "(that folder is drive C:).\n"
+    "\n"
+    "Commands:\n"
+    "  make LIST      make puzzles of a saved word list\n"
+    "  import FILE    make a word list of a text file, one word or phrase a line\n"
+    "  lists          show the names in the list directory\n"
+    "  show LIST      show the words of a list\n"
+    "  samples        copy the sample word lists into the current folder\n"
+    "  help COMMAND   show the options of a command (as vonk COMMAND --help)\n"
+    "\n"
+    "Examples:\n"
+    "  vonk import week3.txt WEEK3\n"
+    "  vonk make WEEK3 --seed 100 --count 30 --solution -o week3.txt\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "See vonk(1) for the keys, files and settings.\n";
+
+const char* const kMakeHelp =
+    "Usage: vonk make LIST [OPTIONS]\n"
+    "Makes word-search puzzles of the saved list LIST: the words hidden, the\n"
+    "grid filled and the page laid out as the puzzle maker does it.\n"
+    "\n"
+    "  -p, --path PATH          the data path of the list, as the settings take it\n"
+    "                           (C:\\LISTS\\ or A:); default the current folder\n"
+    "  -g, --grid full|reduced|FILE\n"
+    "                           the box grid of 22 rows of 23 letters (default),\n"
+    "                           the 15 x 15 grid, or the shape of the saved\n"
+    "                           puzzle FILE\n"
+    "  -H, --half 1|2           with --grid reduced: words 1 to 15 (default) or\n"
+    "                           16 to 30\n"
+    "  -d, --directions 2|4|8   the directions the words may run (default 8)\n"
+    "  -w, --words listed|letters|blanks|scrambled\n"
+    "                           how the word list shows (default listed)\n"
+    "  -m, --mark _|.           the mark that stands for a letter (default _)\n"
+    "  -s, --seed N             the seed of the first puzzle: a clock reading in\n"
+    "                           seconds since midnight, such as 45296 or 45296.37;\n"
+    "                           default the clock, shown on standard error\n"
+    "  -n, --count K            K puzzles with the seeds N, N+1, ... (default 1)\n"
+    "  -S, --solution           each puzzle followed by its solution\n"
+    "  -f, --format page|puz|json|pdf\n"
+    "                           page: the printed page (default); puz: the saved\n"
+    "                           text file; json: the grid, the words and where\n"
+    "                           they are; pdf: a worksheet a page, with\n"
+    "                           --solution the answer keys after them\n"
+    "      --paper a4|letter    with --format pdf: the paper (default the system's,\n"
+    "                           /etc/papersize or PAPERSIZE, else A4)\n"
+    "  -P, --printer 1|2        the page of a continuous-feed (1) or single-sheet\n"
+    "                           (2) printer; default the type PSWITCH.DAT holds\n"
+    "  -o, --output FILE        write FILE, whole or not at all (default standard\n"
+    "                           output)\n"
+    "      --allow-repeats      let the filler letters spell a listed word again\n"
+    "      --strict             exit status 3 when a word does not fit\n"
+    "  -h, --help               show this help and exit\n"
+    "\n"
+    "Example: a class set of 30 puzzles, each followed by its answer key:\n"
+    "  vonk make SPELLING --seed 1000 --count 30 --solution -o class.txt\n"
+    "and as 30 worksheets and then their 30 answer keys, in one PDF:\n"
+    "  vonk make SPELLING --seed 1000 --count 30 --solution -f pdf -o class.pdf\n";
+
+const char* const kImportHelp =
+    "Usage: vonk import FILE [NAME] [OPTIONS]\n"
+    "Makes the word list NAME of FILE, a plain UTF-8 text file with one word or\n"
+    "phrase a line (at most 30, each at most 15 characters; blank lines are\n"
+    "skipped). NAME defaults to the file's name, cut to a list name.\n"
+    "\n"
+    "  -p, --path PATH   the data path to save the list in (default the current\n"
+    "                    folder)\n"
+    "  -r, --replace     replace a list of that name\n"
+    "  -h, --help        show this help and exit\n"
+    "\n"
+    "Example:\n"
+    "  vonk import week3.txt WEEK3\n";
+
+const char* const kListsHelp =
+    "Usage: vonk lists [OPTIONS]\n"
+    "Shows the names in the list directory, one a line.\n"
+    "\n"
+    "  -p, --path PATH   the data path (default the current folder)\n"
+    "  -h, --help        show this help and exit\n";
+
+const char* const kShowHelp =
+    "Usage: vonk show LIST [OPTIONS]\n"
+    "Shows the words of the list LIST, one a line.\n"
+    "\n"
+    "  -p, --path PATH   the data path (default the current folder)\n"
+    "  -h, --help        show this help and exit\n";
+
+const char* const kSamplesHelp =
+    "Usage: vonk samples\n"
+    "Copies the sample word lists into the current folder and adds them to its\n"
+    "list directory. A list file that is already there is left as it is.\n"
+    "\n"
+    "  -h, --help        show this help and exit\n";
+
+const char* helpOf(std::string_view command) {
+  if (command == "make") return kMakeHelp;
+  if (command == "import") return kImportHelp;
+  if (command == "lists") return kListsHelp;
+  if (command == "show") return kShowHelp;
+  if (command == "samples") return kSamplesHelp;
+  return nullptr;
+}
+
+}  // namespace vonk::shell

@@ -1,0 +1,102 @@
+// The command line of `vonk make`, `vonk import`, `vonk lists`, `vonk show`
+// and `vonk samples`: what each command was asked to do, with its defaults,
+// checked before anything is read or written.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vonk::shell {
+
+// A command line that cannot be run: the message names what is wrong. The
+// command ends with exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A seed is a clock reading: seconds since midnight in steps of 1/100 s, as
+// the puzzle maker seeds its generator. It is kept in hundredths so that
+// N, N+1, ... and its printed form are exact.
+struct Seed {
+  std::int64_t hundredths = 0;
+  double seconds() const { return static_cast<double>(hundredths) / 100.0; }
+  Seed next(int k) const { return Seed{hundredths + 100 * static_cast<std::int64_t>(k)}; }
+  // "45296", "45296.5", "45296.37": the shortest form that reads back the same.
+  std::string text() const;
+};
+// The largest whole seed: the generator takes the seed as a single-precision
+// number, whose whole numbers are all distinct up to here.
+inline constexpr std::int64_t kLargestSeed = 16777215;
+// "123", "123.4", "123.45" (0 to kLargestSeed); nothing else.
+std::optional<Seed> parseSeed(std::string_view text);
+// A clock reading as the seed it stands for.
+Seed seedOfClock(double secondsSinceMidnight);
+
+enum class GridKind { Full, Reduced, Shape };
+enum class Format { Page, Puz, Json, Pdf };
+
+inline constexpr int kLargestCount = 100000;
+
+struct MakeOptions {
+  bool help = false;
+  std::string list;              // the list's name, upper case
+  std::string path;              // the data path as typed ("" the current folder)
+  GridKind grid = GridKind::Full;
+  std::string shapeFile;         // host path of the saved puzzle, with GridKind::Shape
+  int half = 1;                  // which 15 words a reduced grid takes
+  int directionCount = 8;        // 2, 4 or 8
+  int listingOption = 1;         // 1 listed, 2 first letters, 3 blanks, 4 scrambled
+  std::string blankMark = "_";
+  std::optional<Seed> seed;      // none: from the clock
+  int count = 1;
+  bool solution = false;
+  Format format = Format::Page;
+  int printerType = 0;           // 0: the one PSWITCH.DAT names
+  std::string paper;             // with Format::Pdf: "a4", "letter", "" the system's
+  std::string output;            // "" standard output
+  bool allowRepeats = false;
+  bool strict = false;
+};
+
+struct ImportOptions {
+  bool help = false;
+  std::string file;              // host path of the text file
+  std::string name;              // "" derive it from the file's name
+  std::string path;
+  bool replace = false;
+};
+
+// `vonk lists`, `vonk show LIST` and `vonk samples`.
+struct ListOptions {
+  bool help = false;
+  std::string list;              // show only
+  std::string path;
+};
+
+// Each takes the arguments after "vonk": args[0] is the command's name.
+// Throws UsageError.
+MakeOptions parseMake(const std::vector<std::string>& args);
+ImportOptions parseImport(const std::vector<std::string>& args);
+ListOptions parseLists(const std::vector<std::string>& args);
+ListOptions parseShow(const std::vector<std::string>& args);
+ListOptions parseSamples(const std::vector<std::string>& args);
+
+// A list name as typed on the command line: upper case, 1 to 8 characters
+// that a DOS file name may hold, no dot and no blank. Throws UsageError.
+std::string checkedListName(std::string_view typed);
+
+// The help texts: vonk --help names every command, each command its options.
+extern const char* const kMainHelp;
+extern const char* const kMakeHelp;
+extern const char* const kImportHelp;
+extern const char* const kListsHelp;
+extern const char* const kShowHelp;
+extern const char* const kSamplesHelp;
+// The help of a command by its name, nullptr for an unknown one.
+const char* helpOf(std::string_view command);
+
+}  // namespace vonk::shell

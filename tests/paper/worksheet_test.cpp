@@ -1,0 +1,172 @@
+#include "paper/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "paper/pdfread.h"
+
+namespace vonk::paper {
+namespace {
+
+using test::pdfFacts;
+using test::pdfPages;
+using test::withoutBlanks;
+
+struct Word {
+  std::string text;
+  Placement at;
+};
+
+// A puzzle of rows x columns random letters with the words written in,
+// and with the cells `holes` says (a blank there) left out of a shape.
+Worksheet puzzle(const std::string& title, int rows, int columns, const std::vector<Word>& words,
+                 const std::vector<std::string>& holes = {}, unsigned seed = 7) {
+  Worksheet w;
+  w.title = title;
+  for (int r = 0; r < rows; ++r) {
+    std::string row;
+    for (int c = 0; c < columns; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      const bool hole = r < static_cast<int>(holes.size()) && c < static_cast<int>(holes[r].size()) && holes[r][c] == ' ';
+      row.push_back(hole ? ' ' : static_cast<char>('A' + (seed >> 16) % 26));
+    }
+    w.rows.push_back(row);
+  }
+  for (const Word& word : words) {
+    for (int i = 0; i < word.at.length; ++i)
+      w.rows[word.at.row + i * word.at.rowStep][word.at.column + i * word.at.columnStep] = word.text[i];
+    w.words.push_back(word.text);
+    w.placements.push_back(word.at);
+  }
+  w.footer = "seed " + std::to_string(seed % 1000) + " - all eight directions";
+  return w;
+}
+
+const std::vector<Word> kColours = {
+    {"RED", {0, 0, 0, 1, 3}},        {"YELLOW", {2, 5, 1, 1, 6}},   {"GREEN", {20, 1, -1, 0, 5}},
+    {"BLUE", {10, 22, 0, -1, 4}},    {"ORANGE", {15, 10, -1, 1, 6}}, {"\x90" "CRU", {21, 18, 0, 1, 4}},
+    {"TURQUOISE", {4, 20, 1, 0, 9}},
+};
+
+// A grid row as it reads off the page: its cells without the holes.
+std::string readsAs(const std::string& row) { return withoutBlanks(cp437ToUtf8(row)); }
+
+bool hasLine(const std::string& page, const std::string& wanted) {
+  std::size_t start = 0;
+  while (start <= page.size()) {
+    std::size_t end = page.find('\n', start);
+    if (end == std::string::npos) end = page.size();
+    if (withoutBlanks(page.substr(start, end - start)) == wanted) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+TEST(Worksheets, SheetsThenKeysEachWithEveryRowAndWord) {
+  const std::vector<Worksheet> sheets = {
+      puzzle("COLOURS", 22, 23, kColours),
+      puzzle("SMALL", 15, 15, {{"CAT", {0, 0, 1, 1, 3}}, {"DOG", {14, 14, 0, -1, 3}}}, {}, 99),
+  };
+  const std::string pdf = worksheetsPdf(sheets, a4(), true);
+  EXPECT_EQ(pdfFacts(pdf).pages, 4);
+  const std::vector<std::string> pages = pdfPages(pdf);
+  ASSERT_EQ(pages.size(), 4u);
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    for (const std::size_t p : {i, i + sheets.size()}) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      const bool key = p >= sheets.size();
+      EXPECT_NE(pages[p].find(sheets[i].title + (key ? " \xE2\x80\x94 answer key" : "")), std::string::npos);
+      // Every row on a line of its own, the key's as much as the sheet's.
+      for (const std::string& row : sheets[i].rows) EXPECT_TRUE(hasLine(pages[p], readsAs(row))) << row;
+      EXPECT_NE(pages[p].find("page " + std::to_string(p + 1) + " of 4"), std::string::npos);
+      EXPECT_NE(pages[p].find(sheets[i].footer), std::string::npos);
+    }
+    const std::string listed = withoutBlanks(pages[i]);
+    for (const std::string& word : sheets[i].words) EXPECT_NE(listed.find(cp437ToUtf8(word)), std::string::npos) << word;
+  }
+  // The accented word is text, not a picture of it.
+  EXPECT_NE(pages[0].find("\xC3\x89" "CRU"), std::string::npos);
+}
+
+TEST(Worksheets, WithoutKeysOnePagePerPuzzleOnEitherPaper) {
+  const std::vector<Worksheet> sheets(3, puzzle("COLOURS", 22, 23, kColours));
+  for (const PaperSize& paper : {a4(), letter()}) {
+    const test::PdfFacts facts = pdfFacts(worksheetsPdf(sheets, paper, false));
+    EXPECT_EQ(facts.pages, 3) << paper.name;
+    EXPECT_NEAR(facts.width, paper.width, 0.5) << paper.name;
+    EXPECT_NEAR(facts.height, paper.height, 0.5) << paper.name;
+  }
+}
+
+TEST(Worksheets, ShapeDrawsOnlyItsCellsWherePutInTheGrid) {
+  // A diamond in the lower right of a box-sized grid, NUL and blank holes.
+  std::vector<std::string> holes(22, std::string(23, ' '));
+  for (int r = 12; r < 21; ++r)
+    for (int c = 12; c < 21; ++c)
+      if (std::abs(r - 16) + std::abs(c - 16) <= 4) holes[r][c] = 'x';
+  Worksheet shape = puzzle("DIAMOND", 22, 23, {{"SUN", {16, 13, 0, 1, 3}}}, holes);
+  shape.rows[16][12] = '\0';
+  const std::vector<std::string> pages = pdfPages(worksheetsPdf({shape}, letter(), true));
+  ASSERT_EQ(pages.size(), 2u);
+  for (const std::string& page : pages) {
+    for (const std::string& row : shape.rows) {
+      std::string cells;
+      for (char c : row)
+        if (c != '\0') cells.push_back(c);
+      if (readsAs(cells).empty()) continue;
+      EXPECT_TRUE(hasLine(page, readsAs(cells))) << cells;
+    }
+  }
+}
+
+TEST(Worksheets, ListOfThirtyLongWordsStaysOnTheSheet) {
+  // Thirty words of fifteen letters fill the list's columns; none may be
+  // cut or pushed off the page.
+  std::vector<Word> words;
+  for (int i = 0; i < 22; ++i) words.push_back({std::string(15, static_cast<char>('A' + i)), {i, 0, 0, 1, 15}});
+  Worksheet w = puzzle("LONG WORDS", 22, 23, words);
+  for (int i = 22; i < 30; ++i) w.words.push_back(std::string(14, static_cast<char>('A' + i - 22)) + "Z");
+  for (const PaperSize& paper : {a4(), letter()}) {
+    const std::vector<std::string> pages = pdfPages(worksheetsPdf({w}, paper, false));
+    ASSERT_EQ(pages.size(), 1u);
+    for (const std::string& word : w.words) EXPECT_TRUE(pages[0].find(word) != std::string::npos) << paper.name << " " << word;
+  }
+}
+
+
+TEST(Worksheets, KeyShowsPlacedLettersDarkFillerLightAndABandAroundEachWord) {
+  // CAT across the top row from the left, DOG down the last column.
+  const Worksheet w = puzzle("KEY", 15, 15, {{"CAT", {0, 0, 0, 1, 3}}, {"DOG", {0, 14, 1, 0, 3}}}, {}, 3);
+  const std::string pdf = worksheetsPdf({w}, a4(), true);
+  std::vector<test::PdfWord> top;  // the letters of the top row, left to right
+  for (const test::PdfWord& word : test::pdfWords(pdf))
+    if (word.page == 2 && word.text.size() == 1 && (top.empty() || std::abs(word.top - top.front().top) < 1)) top.push_back(word);
+  ASSERT_EQ(top.size(), 15u);
+  ASSERT_EQ(top[0].text + top[1].text + top[2].text, "CAT");
+  const test::GreyPage sheet = test::pdfPageInGrey(pdf, 1), key = test::pdfPageInGrey(pdf, 2);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    const test::PdfWord& l = top[i];
+    const int ink = key.darkest(l.left, l.top, l.right, l.bottom);
+    const bool placed = i < 3 || i == 14;
+    if (placed) EXPECT_LT(ink, 60) << i;
+    else EXPECT_GT(ink, 110) << i;
+    // On the sheet every letter is dark.
+    EXPECT_LT(sheet.darkest(l.left, l.top, l.right, l.bottom), 60) << i;
+  }
+  // The band's round end passes through the gap after the word's last
+  // letter, at the height of the letters' middle; the sheet has no band,
+  // and the key none between two filler letters.
+  const double middle = (top[0].top + top[0].bottom) / 2;
+  auto gapInk = [&](const test::GreyPage& page, std::size_t after) {
+    return page.darkest(top[after].right + 0.5, middle - 2, top[after + 1].left - 0.5, middle + 2);
+  };
+  EXPECT_LT(gapInk(key, 2), 120);
+  EXPECT_GT(gapInk(sheet, 2), 200);
+  EXPECT_GT(gapInk(key, 6), 200);
+}
+
+}  // namespace
+}  // namespace vonk::paper

@@ -1,0 +1,107 @@
+// vonk make --format pdf: worksheets, then their answer keys, read back as
+// text, and the paper asked for. (Bad values of --paper are in the tables
+// of bad command lines.)
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "paper/pdfread.h"
+#include "shell/spawn.h"
+#include "support/harness.h"
+
+namespace vonk::test {
+namespace {
+
+using nlohmann::json;
+
+struct PdfFolder {
+  TempDir d;
+  PdfFolder() {
+    d.write("DIRECTRI.TXT", "ANIMALS\r\n");
+    d.write("ANIMALS.WHL", listFile({"CAT", "DOG", "HORSE", "SEA HORSE", "EMU", "GOAT", "OWL", "LLAMA", "YAK",
+                                     "\x82LAND", "HEDGEHOG", "KANGAROO"}));
+  }
+  Ran make(std::vector<std::string> args, const std::vector<std::string>& env = {}) const {
+    args.insert(args.begin(), "make");
+    return runVonk(args, d.path(), env);
+  }
+};
+
+bool hasRow(const std::string& page, const std::string& row) {
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);)
+    if (withoutBlanks(line) == withoutBlanks(row)) return true;
+  return false;
+}
+
+TEST(MakePdf, WorksheetsThenKeysWithEveryRowAndWord) {
+  PdfFolder f;
+  for (const char* grid : {"full", "reduced"}) {
+    SCOPED_TRACE(grid);
+    const std::vector<std::string> common = {"ANIMALS", "--seed", "100", "--count", "3", "--grid", grid, "-w", "scrambled"};
+    std::vector<std::string> pdfArgs = common, jsonArgs = common;
+    for (const char* a : {"--solution", "-f", "pdf", "--paper", "letter", "-o", "class.pdf"}) pdfArgs.push_back(a);
+    for (const char* a : {"-f", "json"}) jsonArgs.push_back(a);
+    const Ran made = f.make(pdfArgs);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "");
+    const Ran described = f.make(jsonArgs);
+    ASSERT_EQ(described.status, 0) << described.err;
+    const json puzzles = json::parse(described.out)["puzzles"];
+    ASSERT_EQ(puzzles.size(), 3u);
+
+    const std::string pdf = f.d.read("class.pdf");
+    const PdfFacts facts = pdfFacts(pdf);
+    EXPECT_EQ(facts.pages, 6);
+    EXPECT_NEAR(facts.width, 612, 0.5);
+    EXPECT_NEAR(facts.height, 792, 0.5);
+    const std::vector<std::string> pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 6u);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const json& p = puzzles[k];
+      for (const std::size_t page : {k, k + 3}) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        for (const auto& row : p["grid"]) EXPECT_TRUE(hasRow(pages[page], row.get<std::string>())) << row;
+        EXPECT_NE(pages[page].find("seed " + p["seed"].dump()), std::string::npos);
+        EXPECT_NE(pages[page].find("page " + std::to_string(page + 1) + " of 6"), std::string::npos);
+      }
+      EXPECT_NE(pages[k + 3].find("answer key"), std::string::npos);
+      const std::string listed = withoutBlanks(pages[k]);
+      for (const auto& w : p["words"])
+        EXPECT_NE(listed.find(withoutBlanks(w["shown"].get<std::string>())), std::string::npos) << w["shown"];
+    }
+  }
+}
+
+TEST(MakePdf, PaperAsAskedElseTheSystemsElseA4) {
+  PdfFolder f;
+  f.d.write("papersize", "letter\n");
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> env;
+    double width;
+  };
+  const std::string conf = "PAPERCONF=" + f.d.file("papersize"), none = "PAPERCONF=" + f.d.file("none");
+  const std::vector<Case> cases = {
+      {{"--paper", "a4"}, {"PAPERSIZE=letter"}, 595},
+      {{"--paper", "LETTER"}, {}, 612},
+      {{}, {"PAPERSIZE=letter", none}, 612},
+      {{}, {conf}, 612},
+      {{}, {"PAPERSIZE=a4", conf}, 595},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"ANIMALS", "--seed", "1", "-f", "pdf", "-o", "one.pdf"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> env = c.env;
+    // Unset, PAPERSIZE would come from the test's own environment.
+    if (env.empty() || env[0].rfind("PAPERSIZE=", 0) != 0) env.push_back("PAPERSIZE=");
+    const Ran r = f.make(args, env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const PdfFacts facts = pdfFacts(f.d.read("one.pdf"));
+    EXPECT_EQ(facts.pages, 1);
+    EXPECT_NEAR(facts.width, c.width, 1) << testing::PrintToString(c.options) << testing::PrintToString(c.env);
+  }
+}
+
+}  // namespace
+}  // namespace vonk::test

@@ -1,0 +1,75 @@
+#include "shell/puzzlejson.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace vonk::shell {
+namespace {
+
+PuzzleRecord record(std::int64_t hundredths) {
+  PuzzleRecord r;
+  r.seed = Seed{hundredths};
+  r.rows = {"CAT\x82", " AB "};
+  r.solutionRows = {"CAT.", " .. "};
+  r.words = {{"CAT", "C__", true, {1, 2, 1}}, {"CAF\x82", "C___", true, {1, 8, 3}}, {"ZEBRA", "Z____", false, {}}};
+  r.repeats = {{"AT", {1, 4, 1}, true}, {"CAT", {2, 2, 2}, false}};
+  return r;
+}
+
+TEST(Json, TheDocumentHoldsTheOptionsAndEachPuzzle) {
+  MakeOptions o;
+  o.list = "ANIMALS";
+  o.grid = GridKind::Reduced;
+  o.half = 2;
+  o.listingOption = 2;
+  o.count = 2;
+  JsonWriter w(o);
+  std::string text = w.begin();
+  text += w.puzzle(record(100));
+  text += w.puzzle(record(4529637));
+  text += w.end();
+  const auto doc = nlohmann::json::parse(text);
+
+  EXPECT_EQ(doc["options"]["list"], "ANIMALS");
+  EXPECT_EQ(doc["options"]["grid"], "reduced");
+  EXPECT_EQ(doc["options"]["half"], 2);
+  EXPECT_EQ(doc["options"]["words"], "letters");
+  EXPECT_EQ(doc["options"]["repeats"], "removed");
+  ASSERT_EQ(doc["puzzles"].size(), 2u);
+
+  const auto& p = doc["puzzles"][0];
+  EXPECT_TRUE(p["seed"].is_number_integer());
+  EXPECT_EQ(p["seed"], 1);
+  EXPECT_EQ(doc["puzzles"][1]["seed"].dump(), "45296.37");
+  EXPECT_EQ(p["grid"][0], "CAT\xC3\xA9");  // code 130 as UTF-8
+  EXPECT_FALSE(p.contains("solution"));
+  const auto& cat = p["words"][0];
+  EXPECT_EQ(cat["word"], "CAT");
+  EXPECT_EQ(cat["shown"], "C__");
+  EXPECT_EQ(cat["placed"], true);
+  EXPECT_EQ(cat["row"], 1);
+  EXPECT_EQ(cat["column"], 1);  // letter columns, not screen columns
+  EXPECT_EQ(cat["direction"], "right");
+  EXPECT_EQ(p["words"][1]["column"], 4);
+  EXPECT_EQ(p["words"][1]["direction"], "left");
+  EXPECT_FALSE(p["words"][2].contains("row"));
+  EXPECT_EQ(p["notPlaced"], nlohmann::json::array({"ZEBRA"}));
+  EXPECT_EQ(p["repeats"][0]["word"], "AT");
+  EXPECT_EQ(p["repeats"][0]["column"], 2);
+  EXPECT_EQ(p["repeats"][0]["hiddenLettersOnly"], true);
+  EXPECT_EQ(p["repeats"][1]["hiddenLettersOnly"], false);
+}
+
+TEST(Json, SolutionRowsOnlyWhenAsked) {
+  MakeOptions o;
+  o.solution = true;
+  JsonWriter w(o);
+  const auto doc = nlohmann::json::parse(w.begin() + w.puzzle(record(0)) + w.end());
+  EXPECT_EQ(doc["puzzles"][0]["solution"][1], " .. ");
+  const char* names[] = {"right", "down", "left", "up", "down-right", "down-left", "up-left", "up-right"};
+  for (int d = 1; d <= 8; ++d) EXPECT_STREQ(directionName(d), names[d - 1]);
+}
+
+}  // namespace
+}  // namespace vonk::shell
