@@ -1,7 +1,10 @@
 // One hiding pass plus filling, as the make-puzzle flow runs it, on the full
-// and the reduced grid, for an easy list, a dense list and a list of 15
-// fifteen-letter words in 2, 4 and 8 directions; and scrambling a list entry. A counting operator new reports
-// the allocations made inside hideWord and fillGrid (always 0). The engine
+// and the reduced grid, for an easy list, a dense list, a list of 15
+// fifteen-letter words and a crowded list of 30 words of 10 to 15 letters
+// (several of which find no place on the reduced grid) in 2, 4 and 8
+// directions; one word that finds no place, alone; and scrambling a list
+// entry. A counting operator new reports the allocations made inside
+// hideWord and fillGrid (always 0). The engine
 // draws nothing: the grid is shown by the puzzle screen, which
 // vonk_bench_screen measures.
 //
@@ -38,13 +41,30 @@ const std::vector<std::string> kLong = {
     "QUARTERBACKSNAP", "MOUNTAINEERINGS", "KINDERGARTENERS", "PHOTOGRAPHERSXX", "TRAMPOLINISTSAB",
     "SHIPBUILDERSYOU", "ACCOMPLISHMENTS", "BREAKTHROUGHERS", "CHAMPIONSHIPPED", "DISCOVERYVOYAGE"};
 
-// Args: list (0 easy, 1 dense, 2 fifteen letters), reduced (0/1), directionCount.
+const std::vector<std::string> kCrowded = {
+    "ELECTROMAGNETIC", "THERMODYNAMICS", "SUPERCONDUCTOR", "SPECTROSCOPY",  "CRYSTALLOGRAPHY",
+    "BIOLUMINESCENCE", "PALEONTOLOGIST", "MICROORGANISMS", "PHOTOELECTRIC", "ASTROPHYSICS",
+    "NANOTECHNOLOGY",  "GEOMORPHOLOGY",  "OCEANOGRAPHER",  "RADIOCARBON",   "HYDROELECTRIC",
+    "SEISMOGRAPHS",    "VOLCANOLOGIST",  "METEOROLOGIST",  "BIOCHEMISTRY",  "ENTOMOLOGIST",
+    "MINERALOGY",      "GLACIOLOGY",     "TOPOGRAPHIC",    "CARTOGRAPHER",  "LABORATORIES",
+    "ACCELERATORS",    "TELESCOPES",     "CHROMATOGRAPH",  "EXPERIMENTAL",  "HYPOTHESISES"};
+
+const std::vector<std::string>& listOf(std::int64_t n) {
+  switch (n) {
+    case 0: return kEasy;
+    case 1: return kDense;
+    case 2: return kLong;
+    default: return kCrowded;
+  }
+}
+
+// Args: list (0 easy, 1 dense, 2 fifteen letters, 3 crowded), reduced (0/1), directionCount.
 void BM_HidingPassAndFill(benchmark::State& state) {
   vonk::PuzzleGrid grid;
   vonk::Random rng;
   std::string word;
   word.reserve(64);
-  const auto& list = state.range(0) == 0 ? kEasy : state.range(0) == 1 ? kDense : kLong;
+  const auto& list = listOf(state.range(0));
   const bool reduced = state.range(1) == 1;
   if (reduced) grid.useReducedGeometry();
   const int directionCount = static_cast<int>(state.range(2));
@@ -75,8 +95,51 @@ void BM_HidingPassAndFill(benchmark::State& state) {
 }
 BENCHMARK(BM_HidingPassAndFill)
     ->ArgNames({"list", "reduced", "dirs"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {2, 4, 8}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {2, 4, 8}})
     ->Unit(benchmark::kMicrosecond);
+
+// One hiding call that gives up, from a counter of 0: the crowded list is
+// hidden on the grid (seeds 1, 2, ... until one of its words finds no
+// place), then that word is hidden again and again on that grid from the
+// generator state it started from.
+// Args: reduced (0/1), directionCount.
+void BM_FailingWord(benchmark::State& state) {
+  vonk::PuzzleGrid grid;
+  vonk::Random rng;
+  if (state.range(0) == 1) grid.useReducedGeometry();
+  const int directionCount = static_cast<int>(state.range(1));
+  const std::size_t limit = state.range(0) == 1 ? 15 : 30;
+  auto hide = [&](const std::string& word) {
+    int effort = 0;
+    return vonk::hideWord(grid, rng, word, directionCount, effort).placed;
+  };
+  std::string failing;
+  vonk::Random start;
+  for (std::uint32_t seed = 1; failing.empty() && seed < 1000; ++seed) {
+    grid.clearGrid();
+    rng.seedRandom(seed);
+    for (std::size_t i = 0; i < limit && failing.empty(); ++i) {
+      start = rng;
+      if (!hide(kCrowded[i])) failing = kCrowded[i];
+    }
+  }
+  if (failing.empty()) {
+    state.SkipWithError("every word of the crowded list found a place");
+    return;
+  }
+  long engineAllocations = 0, placed = 0;
+  for (auto _ : state) {
+    rng = start;
+    long before = vonk::test::allocations();
+    placed += hide(failing);
+    engineAllocations += vonk::test::allocations() - before;
+    benchmark::DoNotOptimize(rng);
+  }
+  state.SetLabel(failing);
+  state.counters["engine_allocs"] = static_cast<double>(engineAllocations);
+  state.counters["placed"] = static_cast<double>(placed);
+}
+BENCHMARK(BM_FailingWord)->ArgNames({"reduced", "dirs"})->ArgsProduct({{0, 1}, {2, 4, 8}})->Unit(benchmark::kMicrosecond);
 
 void BM_ScrambleEntry(benchmark::State& state) {
   vonk::Random rng;

@@ -11,6 +11,7 @@
 //
 // Reports the median, minimum and maximum wall time over RUNS (default 10)
 // against the goal of each. Exits 1 when a run fails.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,6 +40,13 @@ const char* const kWords[30] = {
     "QUAIL",      "RHINOCEROS", "SALAMANDER", "TORTOISE", "URCHIN",    "VULTURE",  "WALRUS",       "YAK",
     "ZEBRA",      "ANTELOPE",  "BEAR",        "CHEETAH",  "DRAGONFLY", "ELEPHANT"};
 
+const char* const kCrowded[30] = {
+    "ELECTROMAGNETIC", "THERMODYNAMICS", "SUPERCONDUCTOR", "SPECTROSCOPY", "CRYSTALLOGRAPHY", "BIOLUMINESCENCE",
+    "PALEONTOLOGIST",  "MICROORGANISMS", "PHOTOELECTRIC",  "ASTROPHYSICS", "NANOTECHNOLOGY",  "GEOMORPHOLOGY",
+    "OCEANOGRAPHER",   "RADIOCARBON",    "HYDROELECTRIC",  "SEISMOGRAPHS", "VOLCANOLOGIST",   "METEOROLOGIST",
+    "BIOCHEMISTRY",    "ENTOMOLOGIST",   "MINERALOGY",     "GLACIOLOGY",   "TOPOGRAPHIC",     "CARTOGRAPHER",
+    "LABORATORIES",    "ACCELERATORS",   "TELESCOPES",     "CHROMATOGRAPH", "EXPERIMENTAL",   "HYPOTHESISES"};
+
 std::int64_t nowNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -51,6 +59,10 @@ double runOnce(const std::string& binary, const fs::path& folder, const std::vec
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
+    // The words of the crowded list that find no place are reported on
+    // standard error, one line each: not part of what is timed.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
     std::vector<char*> argv;
     std::string program = binary;
     argv.push_back(program.data());
@@ -78,8 +90,10 @@ int main(int argc, char** argv) {
   {
     std::ofstream list(folder / "WORDS.WHL", std::ios::binary);
     for (const char* w : kWords) list << '"' << w << "\"\r\n";
+    std::ofstream crowded(folder / "CROWDED.WHL", std::ios::binary);
+    for (const char* w : kCrowded) crowded << '"' << w << "\"\r\n";
     std::ofstream dir(folder / "DIRECTRI.TXT", std::ios::binary);
-    dir << "WORDS\r\n";
+    dir << "WORDS\r\nCROWDED\r\n";
   }
 
   struct Case {
@@ -92,11 +106,16 @@ int main(int argc, char** argv) {
       {"page, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "-o", "out.txt"}, 1000},
       {"json, 1000, --allow-repeats",
        {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "--allow-repeats", "-o", "out.json"}, 1000},
+      {"json, 1000, crowded list",
+       {"make", "CROWDED", "--seed", "1", "--count", "1000", "--format", "json", "-o", "out.json"}, 1000},
+      {"json, 1000, crowded, reduced",
+       {"make", "CROWDED", "--seed", "1", "--count", "1000", "--grid", "reduced", "--format", "json", "-o", "out.json"},
+       1000},
       {"pdf, 100 sheets and keys",
        {"make", "WORDS", "--seed", "1", "--count", "100", "--solution", "--format", "pdf", "--paper", "a4", "-o", "out.pdf"},
        2000},
   };
-  std::printf("vonk make as a whole process, %d runs each, a list of 30 words\n", runs);
+  std::printf("vonk make as a whole process, %d runs each, lists of 30 words\n", runs);
   int failed = 0;
   for (const Case& c : cases) {
     std::vector<double> ms;

@@ -26,7 +26,7 @@ class Random {
  public:
   void seedRandom(double seed);
   float random() {
-    state_ = (state_ * 16598013u + 12820163u) & 0xFFFFFFu;
+    state_ = (state_ * kMultiplier + kIncrement) & 0xFFFFFFu;
     return static_cast<float>(state_) / 16777216.0f;
   }
   // floor(random() * n) without the rounding that float multiplication can
@@ -37,7 +37,33 @@ class Random {
   }
   std::uint32_t state() const { return state_; }
 
+  // k steps of the generator as one affine map of the state,
+  // state -> (state * multiplier + increment) mod 2^24.
+  struct Jump {
+    std::uint32_t multiplier = 1;
+    std::uint32_t increment = 0;
+  };
+  // The map of k steps, by squaring: O(log k).
+  static constexpr Jump jump(std::uint64_t k) {
+    Jump result;
+    Jump step{kMultiplier, kIncrement};
+    for (; k != 0; k >>= 1) {
+      if (k & 1) result = then(result, step);
+      step = then(step, step);
+    }
+    return result;
+  }
+  void apply(Jump j) { state_ = (state_ * j.multiplier + j.increment) & 0xFFFFFFu; }
+  // The state k calls of random() would leave, without the k calls.
+  void advance(std::uint64_t k) { apply(jump(k)); }
+
  private:
+  static constexpr std::uint32_t kMultiplier = 16598013u;
+  static constexpr std::uint32_t kIncrement = 12820163u;
+  // First a, then b.
+  static constexpr Jump then(Jump a, Jump b) {
+    return {(a.multiplier * b.multiplier) & 0xFFFFFFu, (a.increment * b.multiplier + b.increment) & 0xFFFFFFu};
+  }
   std::uint32_t state_ = 0x50000u;
 };
 

@@ -1,37 +1,14 @@
 #include "engine/engine.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "engine/startcells.h"
 
 namespace vonk {
 
 namespace {
-
-// How one direction walks the grid from its start cell (r, c): cell j lies at
-// (r + rowStep * (j - 1), c + columnStep * (j - 1)) and holds letter j, or
-// letter L - j + 1 when the direction reads backwards. Every walk runs down
-// or stays in its row; the backward directions put the word's last letter
-// into the start cell.
-// The column test follows the column step (a walk to the right is rejected at
-// the right edge, one to the left at the left edge); a walk that runs down is
-// moved up at the bottom edge.
-struct Direction {
-  int rowStep;
-  int columnStep;
-  bool backwards;
-};
-
-constexpr Direction kDirections[9] = {
-    {0, 0, false},   // unused
-    {0, 2, false},   // 1 left to right
-    {1, 0, false},   // 2 top to bottom
-    {0, 2, true},    // 3 right to left
-    {1, 0, true},    // 4 bottom to top
-    {1, 2, false},   // 5 down to the right
-    {1, -2, false},  // 6 down to the left
-    {1, 2, true},    // 7 up to the left
-    {1, -2, true},   // 8 up to the right
-};
 
 std::int16_t codeOf(char ch) { return static_cast<std::int16_t>(static_cast<unsigned char>(ch)); }
 
@@ -50,11 +27,6 @@ void removeSpaces(std::string& w) {
 
 namespace {
 
-// Longer than the grid is wide or deep: a walk that passes the edge tests
-// never has more cells than this.
-constexpr int kMaxWalk = 24;
-static_assert(kMaxWalk > kGridRows && kMaxWalk > kGridColumns / 2);
-
 // floor(random() * n), as Random::below gives it, from the generator's state
 // alone: random() is state / 2^24 exactly (24 bits fit a float), and the
 // product with a small n is exact in double, so the floor is the top bits of
@@ -64,11 +36,35 @@ inline int drawBelow(Random& rng, int n) {
   return static_cast<int>((static_cast<std::uint64_t>(rng.state()) * static_cast<std::uint32_t>(n)) >> 24);
 }
 
+// Passes tried cell by cell before the start cells are worked out: one, or
+// two when only two directions are drawn from (a pass that failed in one of
+// them says little about the other, and the measurements bear that out).
+constexpr int passesBeforeLookUp(int directionCount) { return directionCount <= 2 ? 2 : 1; }
+
 // Where a word fits: its direction and start cell after edge handling.
 struct Fit {
   const Direction* direction;
   int row, column;
 };
+
+// The draws of one pass after its direction: twenty start cells, a row and a
+// column each. Each draw is computed from the state before the pass, with
+// the jump of as many steps, not from the draw before it, so that the tries
+// of a pass do not wait for each other.
+struct PassJumps {
+  Random::Jump after[41];
+  constexpr PassJumps() : after{} {
+    for (int i = 0; i <= 40; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
+  }
+};
+constexpr PassJumps kPassJumps;
+
+// drawBelow(n) as the i-th draw of a pass that starts at state s.
+inline int drawOfPass(std::uint32_t s, int i, int n) {
+  const Random::Jump& j = kPassJumps.after[i];
+  std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
+  return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(n)) >> 24);
+}
 
 // The tries of one pass in a direction with these steps: the row, then the
 // column of a start cell, twenty times; the twentieth draw is not tested.
@@ -101,10 +97,14 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
   const bool possible = (ColumnStep == 0 || 2 * length <= g.gridLastColumn) &&
                         (RowStep == 0 || length <= rows);
   const int safeColumn = ColumnStep > 0 ? 2 : 2 * length;
+  const std::uint32_t s = rng.state();
   for (int tries = 1;; ++tries) {
-    r = drawBelow(rng, rows) + 1;
-    c = 2 * (drawBelow(rng, columnCount) + 1);
-    if (tries == 20) return false;
+    r = drawOfPass(s, 2 * tries - 1, rows) + 1;
+    c = 2 * (drawOfPass(s, 2 * tries, columnCount) + 1);
+    if (tries == 20) {
+      rng.apply(kPassJumps.after[40]);
+      return false;
+    }
     if (!possible) continue;
     bool inside = true;
     if constexpr (ColumnStep > 0) inside = c <= lastStartRight;
@@ -143,7 +143,84 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
         break;
       }
     }
-    if (fits) return true;
+    if (fits) {
+      rng.apply(kPassJumps.after[2 * tries]);
+      return true;
+    }
+  }
+}
+
+// Bit t: the row drawn by try t + 1 of the pass that starts at state s has a
+// bit in rowBits (bit 0 for row 1). Every jump is a constant.
+template <std::size_t... T>
+inline std::uint32_t rowsWithRoom(std::uint32_t s, int rows, std::uint32_t rowBits, std::index_sequence<T...>) {
+  auto row = [&](auto jump) {
+    std::uint32_t state = (s * decltype(jump)::value.multiplier + decltype(jump)::value.increment) & 0xFFFFFFu;
+    return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(rows)) >> 24);
+  };
+  return ((((rowBits >> row(std::integral_constant<Random::Jump, kPassJumps.after[2 * T + 1]>{})) & 1u) << T) | ...);
+}
+
+// A pass in direction d as searchPass makes it, with each try a look-up in
+// the start cells that direction accepts: all nineteen looked up at once,
+// then the first that fits taken.
+bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAccepting, int rows,
+                int columnCount, int lastUnmovedRow, int length, int& r, int& c) {
+  const std::uint32_t s = rng.state();
+  // First the tries whose row has an accepted cell at all, then their columns.
+  std::uint32_t rowFits = rowsWithRoom(s, rows, rowsAccepting >> 1, std::make_index_sequence<19>{});
+  for (; rowFits; rowFits &= rowFits - 1) {
+    const int t = __builtin_ctz(rowFits);
+    const int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
+    const int k = drawOfPass(s, 2 * t + 2, columnCount) + 1;
+    if ((accepted[drawnRow] >> k) & 1) {
+      rng.apply(kPassJumps.after[2 * t + 2]);
+      r = drawnRow > lastUnmovedRow ? (drawnRow - length < 1 ? 1 : drawnRow - length) : drawnRow;
+      c = 2 * k;
+      return true;
+    }
+  }
+  rng.apply(kPassJumps.after[40]);
+  return false;
+}
+
+// The passes after the first ones, with the start cells worked out: a pass
+// in a direction that accepts no start cell only makes its draws, and once
+// every direction has been drawn and none accepts any, the draws of every
+// pass left are made in one jump and the word is given up as the last pass
+// would give it up.
+[[gnu::noinline]] bool findPlaceByLookUp(Random& rng, int& effort, const PuzzleGrid& g,
+                                         const std::int16_t* forward, int length, int directionCount,
+                                         Fit& found) {
+  StartCells cells;
+  cells.reset(g, forward, length);
+  const int rows = g.gridRows;
+  const int columnCount = g.gridLastColumn / 2;
+  for (;;) {
+    const int d = drawBelow(rng, directionCount) + 1;
+    if (effort > kEffortBound) return false;
+    if (cells.noneIn(d)) {
+      if (cells.knownNoneInFirst(directionCount)) {
+        // This pass and every one after it while the counter is at most
+        // the bound: forty draws each and the direction of the next, the last of
+        // them the direction of the pass that gives up.
+        const std::int64_t passes = (kEffortBound - std::int64_t{effort}) / 2 + 1;
+        rng.advance(static_cast<std::uint64_t>(41 * passes));
+        effort = static_cast<int>(effort + 2 * passes);
+        return false;
+      }
+      rng.apply(kPassJumps.after[40]);
+    } else {
+      const Direction& dir = kDirections[d];
+      const int lastUnmovedRow = dir.rowStep ? rows + 1 - length : rows;
+      int r = 0, c = 0;
+      if (lookUpPass(rng, cells.accepted(d), cells.rowsAccepting(d), rows, columnCount, lastUnmovedRow, length, r,
+                     c)) {
+        found = {&dir, r, c};
+        return true;
+      }
+    }
+    effort += 2;
   }
 }
 
@@ -151,7 +228,9 @@ bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, i
 // found none; false when a pass would start with the counter above 200.
 bool findPlace(Random& rng, int& effort, const PuzzleGrid& g, const std::int16_t* forward,
                const std::int16_t* backward, int length, int directionCount, Fit& found) {
-  for (;;) {
+  // Most words fit within their first pass; the start cells are worked out
+  // only for the others.
+  for (int pass = passesBeforeLookUp(directionCount); pass > 0; --pass) {
     const Direction& d = kDirections[drawBelow(rng, directionCount) + 1];
     if (effort > kEffortBound) return false;
     const std::int16_t* letters = d.backwards ? backward : forward;
@@ -167,6 +246,7 @@ bool findPlace(Random& rng, int& effort, const PuzzleGrid& g, const std::int16_t
     }
     effort += 2;
   }
+  return findPlaceByLookUp(rng, effort, g, forward, length, directionCount, found);
 }
 
 }  // namespace

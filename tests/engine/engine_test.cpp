@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 
 #include "engine/engine_fixture.h"
@@ -226,6 +227,130 @@ TEST(HideWord, ReturnsWhereThePlacedWordReads) {
   full.fillInUse(kBlocked);
   EXPECT_FALSE(hideWord(full.grid, full.rng, "CAT", 8, full.effort).placed);
   EXPECT_FALSE(hideWord(full.grid, full.rng, "", 8, full.effort).placed);
+}
+
+// The rules of a hiding call cell by cell, as plainly as they can be
+// written: the direction, then up to 20 start cells (the 20th untested), the
+// edge handling, the walk. A cell outside the grid in use never fits.
+constexpr int kRowStep[9] = {0, 0, 1, 0, 1, 1, 1, 1, 1};
+constexpr int kColumnStep[9] = {0, 2, 0, 2, 0, 2, -2, 2, -2};
+constexpr bool kBackwards[9] = {false, false, false, true, true, false, false, true, true};
+
+std::int16_t letterOf(const std::string& word, int d, int j) {
+  int n = static_cast<int>(word.size());
+  return static_cast<std::int16_t>(static_cast<unsigned char>(word[kBackwards[d] ? n - 1 - j : j]));
+}
+
+// Whether the try at the drawn cell (r, c) fits in direction d; r becomes
+// the start row after the bottom edge.
+bool tryFits(const PuzzleGrid& g, const std::string& word, int d, int& r, int c) {
+  const int n = static_cast<int>(word.size());
+  if (kColumnStep[d] > 0 && c + 2 * n > g.gridLastColumn + 2) return false;
+  if (kColumnStep[d] < 0 && c - 2 * n < -1) return false;
+  if (kRowStep[d] > 0 && r + n > g.gridRows + 1) r = r - n < 1 ? 1 : r - n;
+  int already = 0;
+  for (int j = 0; j < n; ++j) {
+    int row = r + kRowStep[d] * j, column = c + kColumnStep[d] * j;
+    if (row < 1 || row > g.gridRows || column < 2 || column > g.gridLastColumn) return false;
+    std::int16_t cell = g.letterGrid[row][column];
+    if (cell == letterOf(word, d, j)) {
+      if (++already == 3) return false;
+    } else if (cell != kEmptyCell && cell != kOpenCell) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Returns the effort counter; the letters are written into g when the word fits.
+int hideCellByCell(PuzzleGrid& g, Random& rng, const std::string& word, int directionCount, int effort) {
+  for (;;) {
+    int d = rng.below(directionCount) + 1;
+    if (effort > kEffortBound) return effort;
+    for (int tries = 1; tries < 20; ++tries) {
+      int r = rng.below(g.gridRows) + 1;
+      int c = 2 * (rng.below(g.gridLastColumn / 2) + 1);
+      if (!tryFits(g, word, d, r, c)) continue;
+      for (int j = 0; j < static_cast<int>(word.size()); ++j)
+        g.letterGrid[r + kRowStep[d] * j][c + kColumnStep[d] * j] = letterOf(word, d, j);
+      return effort;
+    }
+    rng.random();
+    rng.random();
+    effort += 2;
+  }
+}
+
+TEST(HideWord, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
+  // Random grids of few letters, so that words cross, coincide three times
+  // and run out of room; words of 1 to 26 letters of the same letters and
+  // dots; every direction count, both geometries, several starting counters;
+  // now and then a cell holding a code that is no character. Each call must
+  // leave the generator, the counter and the grid as the plain rules do.
+  std::mt19937 pick(2024);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(pick) < p; };
+  auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+  const std::string alphabet = "ABC.";
+  const int counters[] = {0, 0, 0, 0, 100, 199, 200, 201};
+  int placedLate = 0, givenUp = 0, givenUpWithRoom = 0;
+  for (int round = 0; round < 3000; ++round) {
+    EngineContext e;
+    PuzzleGrid& g = e.grid;
+    if (chance(0.5)) g.useReducedGeometry();
+    const double letters = std::uniform_real_distribution<double>(0, 0.9)(pick);
+    const double blocked = chance(0.3) ? 0.2 : 0.0;
+    const bool strangers = chance(0.1);
+    for (int r = 1; r <= g.gridRows; ++r)
+      for (int c = 2; c <= g.gridLastColumn; c += 2) {
+        std::int16_t& cell = g.letterGrid[r][c];
+        if (strangers && chance(0.2)) cell = static_cast<std::int16_t>(chance(0.5) ? 'A' + 256 : -'B');
+        else if (chance(blocked)) cell = kBlockedCell;
+        else if (chance(letters)) cell = static_cast<std::int16_t>(alphabet[number(0, 2)]);
+        else cell = chance(0.5) ? kOpenCell : kEmptyCell;
+      }
+    std::string word;
+    const int length = chance(0.05) ? number(16, 26) : number(1, 15);
+    for (int j = 0; j < length; ++j) word.push_back(alphabet[number(0, 3)]);
+    const int directionCount = std::array{2, 4, 8}[number(0, 2)];
+    const int counter = counters[number(0, 7)];
+    const auto seed = static_cast<std::uint32_t>(pick());
+
+    PuzzleGrid expectedGrid = g;
+    Random expectedRng;
+    expectedRng.seedRandom(seed);
+    const int expectedCounter = hideCellByCell(expectedGrid, expectedRng, word, directionCount, counter);
+
+    e.rng.seedRandom(seed);
+    e.effort = counter;
+    Placement placed = hideWord(g, e.rng, word, directionCount, e.effort);
+    ASSERT_EQ(e.effort, expectedCounter) << "round " << round << " word " << word;
+    ASSERT_EQ(placed.placed, expectedCounter <= kEffortBound) << "round " << round << " word " << word;
+    ASSERT_EQ(e.rng.state(), expectedRng.state()) << "round " << round << " word " << word;
+    for (int j = 0; placed.placed && j < length; ++j)
+      ASSERT_EQ(g.letterGrid[placed.row + placed.rowStep * j][placed.column + placed.columnStep * j],
+                static_cast<unsigned char>(word[placed.backwards ? length - 1 - j : j]))
+          << "round " << round << " word " << word;
+    ASSERT_EQ(g.letterGrid, expectedGrid.letterGrid) << "round " << round << " word " << word;
+
+    placedLate += expectedCounter > counter && expectedCounter <= 200;
+    if (expectedCounter > 200 && counter <= 198) {
+      ++givenUp;
+      // Was there a start cell that fits, never drawn?
+      bool room = false;
+      for (int d = 1; d <= directionCount; ++d)
+        for (int r = 1; r <= g.gridRows; ++r)
+          for (int c = 2; c <= g.gridLastColumn; c += 2) {
+            int start = r;
+            room = room || tryFits(g, word, d, start, c);
+          }
+      givenUpWithRoom += room;
+    }
+  }
+  // The mix reaches what it is meant to: words placed after failed passes,
+  // words given up with no room, and words given up with room left.
+  EXPECT_GT(placedLate, 200);
+  EXPECT_GT(givenUp - givenUpWithRoom, 100);
+  EXPECT_GT(givenUpWithRoom, 5);
 }
 
 TEST(RemoveSpaces, DropsEveryBlank) {

@@ -1,0 +1,121 @@
+// Which start cells a word's tries would accept, worked out for the whole
+// grid at once: for each direction one bit mask per drawn row, bit k for the
+// drawn column 2k. The edge tests, the move up at the bottom edge and the
+// limit of two letters already there are folded in, so that the try at a
+// drawn (row, column) fits exactly when its bit is set.
+//
+// The engine builds this for a word whose first pass (first two, with two
+// directions) found no place; from then on each try is one look-up, and a
+// direction (or a whole word) with no accepted cell needs no tries at all,
+// only the draws they would have made.
+#pragma once
+#include <cstdint>
+
+#include "engine/grid.h"
+
+namespace vonk {
+
+// How one direction walks the grid from its start cell (r, c): cell j lies at
+// (r + rowStep * (j - 1), c + columnStep * (j - 1)) and holds letter j, or
+// letter L - j + 1 when the direction reads backwards. Every walk runs down
+// or stays in its row; the backward directions put the word's last letter
+// into the start cell.
+// The column test follows the column step (a walk to the right is rejected at
+// the right edge, one to the left at the left edge); a walk that runs down is
+// moved up at the bottom edge.
+struct Direction {
+  int rowStep;
+  int columnStep;
+  bool backwards;
+};
+
+inline constexpr Direction kDirections[9] = {
+    {0, 0, false},   // unused
+    {0, 2, false},   // 1 left to right
+    {1, 0, false},   // 2 top to bottom
+    {0, 2, true},    // 3 right to left
+    {1, 0, true},    // 4 bottom to top
+    {1, 2, false},   // 5 down to the right
+    {1, -2, false},  // 6 down to the left
+    {1, 2, true},    // 7 up to the left
+    {1, -2, true},   // 8 up to the right
+};
+
+// Longer than the grid is wide or deep: a walk that passes the edge tests
+// never has more cells than this.
+inline constexpr int kMaxWalk = 24;
+static_assert(kMaxWalk > kGridRows && kMaxWalk > kGridColumns / 2);
+
+class StartCells {
+ public:
+  // A word of `length` letters, `letters` in reading order (only the first
+  // kMaxWalk are read; a longer word fits nowhere). Nothing is worked out
+  // yet but where each letter may go: each direction is worked out the
+  // first time it is asked about. The grid must stay as it is while this is
+  // in use.
+  void reset(const PuzzleGrid& g, const std::int16_t* letters, int length);
+
+  // Bit k of entry r (r = 1 .. gridRows): the try that draws row r and
+  // column 2k fits in direction d (1 .. 8).
+  const std::uint32_t* accepted(int d) {
+    if (!((known_ >> d) & 1)) work(d);
+    return accepted_[d];
+  }
+  // Bit r: entry r of accepted(d) is not 0.
+  std::uint32_t rowsAccepting(int d) {
+    accepted(d);
+    return rowsAccepting_[d];
+  }
+  // No try fits in direction d.
+  bool noneIn(int d) {
+    accepted(d);
+    return (empty_ >> d) & 1;
+  }
+  // Directions 1 .. count have all been asked about, and no try fits in any
+  // of them. (A direction is worked out only once it is drawn: a word that
+  // finds its place soon needs few of them.)
+  bool knownNoneInFirst(int count) const {
+    const std::uint32_t all = ((std::uint32_t{1} << (count + 1)) - 1) & ~std::uint32_t{1};
+    return (known_ & empty_ & all) == all;
+  }
+
+ private:
+  void work(int d);
+  template <int RowStep, int Shift>
+  bool combine(int d, bool backwards);
+  template <int RowStep, int Shift, int Blocks>
+  bool allLetters(bool backwards, std::uint32_t* all);
+
+  int length_ = 0;
+  int rows_ = 0;
+  int columns_ = 0;          // letters a row
+  std::uint32_t inUse_ = 0;  // bits 1 .. columns_
+  std::uint32_t known_ = 0;  // bit d: direction d worked out
+  std::uint32_t empty_ = 0;  // bit d: ... and no try fits
+
+  // The word's distinct letters: letter j of the word is slotCode_[slotOf_[j]].
+  int slots_ = 0;
+  std::uint8_t slotOf_[kMaxWalk];
+  std::int16_t slotCode_[kMaxWalk];
+
+  // Per row, bit k for column 2k: cells holding the slot's letter, and cells
+  // the slot's letter may go into (that letter, empty or open). The three
+  // rows after gridRows are 0, so that the walks from every start row of a
+  // block of four can be followed to their last letter.
+  static constexpr int kPlaneRows = kGridRows + 4;
+  std::uint32_t same_[kMaxWalk][kPlaneRows];
+  alignas(16) std::uint32_t fits_[kMaxWalk][kPlaneRows];
+
+  // The cells in use as bytes, byte k of a row for column 2k; a code that is
+  // no byte is stored as a byte that is none of the word's letters, no empty
+  // and no open cell, so that it matches nothing, as it would cell by cell.
+  // low_[r]: columns 0 .. 30 of row r; high_[r / 2]: columns 32 .. 46 of the
+  // odd row r and of the row after it. A row past gridRows matches nothing.
+  alignas(16) std::uint8_t low_[kGridRows + 2][16];
+  alignas(16) std::uint8_t high_[kGridRows / 2 + 1][16];
+
+  std::uint32_t accepted_[9][kGridRows + 1];  // [0] unused
+  std::uint32_t rowsAccepting_[9];
+};
+
+}  // namespace vonk
