@@ -13,8 +13,7 @@
 #include "grids/grids.h"
 #include "lists/lists.h"
 #include "output/output.h"
-#include "paper/paper.h"
-#include "paper/worksheet.h"
+#include "paper/lazy.h"
 #include "puzzle/puzzle.h"
 #include "settings/dialogue.h"
 #include "shell/machine.h"
@@ -303,7 +302,7 @@ int makeCommand(const std::vector<std::string>& args) {
     if (o.format == Format::Json) out->write(json.end());
     if (o.format == Format::Pdf) {
       const paper::PaperSize size = o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
-      out->write(paper::worksheetsPdf(sheets, size, o.solution));
+      out->write(paper::lazy::worksheetsPdf(sheets, size, o.solution));
     }
     out->commit();
   } catch (const OutputError& e) {

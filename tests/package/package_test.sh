@@ -125,7 +125,7 @@ fi
 [ -s "$WORK/lintian" ] && sed 's/^/lintian: /' "$WORK/lintian"
 
 # Exactly these files, no test programs, libraries or build leftovers.
-expected=(usr/bin/vonk usr/libexec/vonk/module usr/share/man/man1/vonk.1.gz
+expected=(usr/bin/vonk usr/libexec/vonk/module usr/libexec/vonk/libvonk-paper.so usr/share/man/man1/vonk.1.gz
   usr/share/doc/vonk/copyright usr/share/doc/vonk/changelog.gz usr/share/lintian/overrides/vonk)
 for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
@@ -137,6 +137,12 @@ $(diff <(echo "$wanted") <(echo "$actual"))"
 [ -x "$ROOT/usr/bin/vonk" ] || fail "usr/bin/vonk is not executable"
 [ -x "$ROOT/usr/libexec/vonk/module" ] || fail "usr/libexec/vonk/module is not executable"
 [ ! -e "$ROOT/usr/bin/module" ] || fail "a bare module on PATH"
+# The programs start without the PDF libraries, which only the plugin needs.
+for program in usr/bin/vonk usr/libexec/vonk/module; do
+  ! readelf -d "$ROOT/$program" | grep -qE 'NEEDED.*lib(cairo|pango|fontconfig)' ||
+    fail "$program links the PDF libraries itself"
+done
+readelf -d "$ROOT/usr/libexec/vonk/libvonk-paper.so" | grep -q 'NEEDED.*libcairo' || fail "the PDF plugin does not link cairo"
 gzip -dc "$ROOT/usr/share/man/man1/vonk.1.gz" | head -c 4096 | grep -q '^\.TH' || fail "vonk.1.gz is not a man page"
 # man formats it with no warning, as lintian runs it (a man page error
 # would be a lintian warning too; this names the line).
@@ -185,6 +191,10 @@ printf 'owl\nwren\n' >"$WORK/birds.txt"
 (cd "$SHELLDATA" && "$VONK" import "$WORK/birds.txt") || fail "vonk import failed"
 pages=$(cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --count 2 --solution | grep -c 'WORD SEARCH PUZZLE')
 [ "$pages" = 4 ] || fail "vonk make --count 2 --solution made $pages pages, not 4"
+# The installed launcher loads the PDF writer from ../libexec/vonk.
+(cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --solution --format pdf --paper a4 -o birds.pdf 2>"$WORK/pdf.err") ||
+  fail "vonk make --format pdf failed: $(cat "$WORK/pdf.err")"
+head -c 5 "$SHELLDATA/birds.pdf" | grep -q '^%PDF-' || fail "vonk make --format pdf wrote no PDF"
 
 # ---- the installed programs in a terminal ----
 

@@ -1,0 +1,6 @@
+#include "paper/plugin.h"
+
+extern "C" __attribute__((visibility("default"))) const vonk::paper::Writers* vonkPaperWriters() {
+  static const vonk::paper::Writers writers{&vonk::paper::worksheetsPdf, &vonk::paper::textPagesPdf};
+  return &writers;
+}
