@@ -215,7 +215,8 @@ for p in g++ make cmake ninja-build dpkg-dev; do
   installed "$USER_ROOT" "$p" || fail "./run did not install $p"
 done
 built=$(ls "$USER_ROOT/home/pupil/vonk/build/bin" | sort | tr '\n' ' ')
-[ "$built" = "module vonk " ] || fail "./run built more than the two programs: $built"
+# The two programs and the PDF writer they load when they make a PDF.
+[ "$built" = "libvonk-paper.so module vonk " ] || fail "./run built more than the two programs and their PDF writer: $built"
 [ -f "$USER_ROOT/home/pupil/vonk/data/ANIMALS.WHL" ] || fail "./run made no data folder with the sample lists"
 
 log "./run test as a user with sudo"
