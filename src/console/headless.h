@@ -91,14 +91,16 @@ class HeadlessRunner : public ProgramRunner {
   [[noreturn]] void exitToSystem() override { throw ProgramExit{}; }
 };
 
-// A whole headless machine in one object.
-struct HeadlessMachine {
-  explicit HeadlessMachine(const std::string& printerFile = "PRINTER.TXT")
+// A whole headless machine in one object: the scripted keyboard of the
+// tests, or another terminal that answers without a screen.
+template <class KeyboardTerminal>
+struct BasicHeadlessMachine {
+  explicit BasicHeadlessMachine(const std::string& printerFile = "PRINTER.TXT")
       : console(terminal), printer(printerFile) {}
   Platform platform(std::string block = {}) {
     return Platform{console, files, printer, clock, rng, runner, std::move(block)};
   }
-  ScriptedTerminal terminal;
+  KeyboardTerminal terminal;
   Console console;
   DosFiles files;
   Printer printer;
@@ -106,5 +108,6 @@ struct HeadlessMachine {
   Random rng;
   HeadlessRunner runner;
 };
+using HeadlessMachine = BasicHeadlessMachine<ScriptedTerminal>;
 
 }  // namespace vonk

@@ -122,7 +122,7 @@ int importCommand(const std::vector<std::string>& args) {
   Platform p = machine.platform();
   Module m(p);
   m.settings.dataPath = dataPathOf(o.path);
-  const std::string listFile = m.settings.dataPath + name + ".WHL";
+  const std::string listFile = listFileName(m.settings.dataPath, name);
   try {
     const std::vector<std::string> names = directoryNames(m);
     const bool listed = std::find(names.begin(), names.end(), name) != names.end();

@@ -20,16 +20,9 @@ class AnsweringTerminal : public Terminal {
   void discardTypeahead() override {}
 };
 
-struct ShellMachine {
-  ShellMachine() : console(terminal), printer("/dev/null") {}
-  Platform platform() { return Platform{console, files, printer, clock, rng, runner, {}}; }
-  AnsweringTerminal terminal;
-  Console console;
-  DosFiles files;
-  Printer printer;
-  FakeClock clock;
-  Random rng;
-  HeadlessRunner runner;
+// Prints nowhere: the page is read from the screen, never printed.
+struct ShellMachine : BasicHeadlessMachine<AnsweringTerminal> {
+  ShellMachine() : BasicHeadlessMachine("/dev/null") {}
 };
 
 // A failure a shell command reports and ends with exit status 1.

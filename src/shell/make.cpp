@@ -227,7 +227,7 @@ std::string findList(Module& m, const std::string& name) {
     throw CommandError(describe(e, directory));
   }
   if (listed.empty()) throw CommandError("no list " + name + " in the list directory " + directory);
-  const std::string file = m.settings.dataPath + listed + ".WHL";
+  const std::string file = listFileName(m.settings.dataPath, listed);
   try {
     if (!m.files.fileExists(file)) throw DosError(err::kFileNotFound, "file not found");
   } catch (const DosError& e) {
