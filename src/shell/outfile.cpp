@@ -1,13 +1,13 @@
 #include "shell/outfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "paper/paper.h"
 
 namespace vonk::shell {
 
@@ -41,25 +41,9 @@ Output::Output(std::string path) : path_(std::move(path)) {
   target_ = resolvedTarget(path_);
   struct stat st{};
   if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("is a folder");
-  std::string pattern = folderOf(target_) + "/.vonk-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) fail(std::strerror(errno));
-  temp_ = name.data();
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    const int e = errno;
-    ::close(fd);
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    fail(std::strerror(e));
-  }
-}
-
-Output::~Output() {
-  if (file_) std::fclose(file_);
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  // Said before any work is done: a folder that is not there or takes no
+  // new files.
+  if (::access(folderOf(target_).c_str(), W_OK | X_OK) != 0) fail(std::strerror(errno));
 }
 
 void Output::fail(const std::string& what) {
@@ -67,9 +51,11 @@ void Output::fail(const std::string& what) {
 }
 
 void Output::write(std::string_view bytes) {
-  std::FILE* f = path_.empty() ? stdout : file_;
-  if (bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) fail(std::strerror(errno));
+  if (!path_.empty()) {
+    bytes_ += bytes;
+    return;
+  }
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) fail(std::strerror(errno));
 }
 
 void Output::commit() {
@@ -77,23 +63,8 @@ void Output::commit() {
     if (std::fflush(stdout) != 0) fail(std::strerror(errno));
     return;
   }
-  // The new file gets the old one's permissions, or those a new file gets.
-  mode_t mode;
-  struct stat st{};
-  if (::stat(target_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (std::fflush(file_) != 0 || ::fchmod(::fileno(file_), mode) != 0 || ::fsync(::fileno(file_)) != 0)
-    fail(std::strerror(errno));
-  const int closed = std::fclose(file_);
-  file_ = nullptr;
-  if (closed != 0) fail(std::strerror(errno));
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(std::strerror(errno));
-  temp_.clear();
+  // Whole or not at all, with the old file's permissions.
+  if (std::string why = paper::writeWholeFile(target_, bytes_); !why.empty()) fail(why);
 }
 
 }  // namespace vonk::shell

@@ -3,7 +3,6 @@
 // target is never half written and an old file stays as it was after a
 // failure.
 #pragma once
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,10 +18,10 @@ class OutputError : public std::runtime_error {
 
 class Output {
  public:
-  // "" is standard output. A file is not touched until commit(); its folder
-  // must exist. Throws OutputError.
+  // "" is standard output. A file is not touched until commit(), which
+  // writes it whole (without commit() nothing is written); its folder must
+  // exist. Throws OutputError.
   explicit Output(std::string path);
-  ~Output();  // without commit() the new file is dropped
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -36,8 +35,7 @@ class Output {
   [[noreturn]] void fail(const std::string& what);
   std::string path_;    // "" standard output
   std::string target_;  // the file to replace, links followed
-  std::string temp_;
-  std::FILE* file_ = nullptr;
+  std::string bytes_;   // what the file will hold
 };
 
 }  // namespace vonk::shell
