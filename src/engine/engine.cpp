@@ -36,11 +36,6 @@ inline int drawBelow(Random& rng, int n) {
   return static_cast<int>((static_cast<std::uint64_t>(rng.state()) * static_cast<std::uint32_t>(n)) >> 24);
 }
 
-// Passes tried cell by cell before the start cells are worked out: one, or
-// two when only two directions are drawn from (a pass that failed in one of
-// them says little about the other, and the measurements bear that out).
-constexpr int passesBeforeLookUp(int directionCount) { return directionCount <= 2 ? 2 : 1; }
-
 // Where a word fits: its direction and start cell after edge handling.
 struct Fit {
   const Direction* direction;
@@ -66,90 +61,6 @@ inline int drawOfPass(std::uint32_t s, int i, int n) {
   return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(n)) >> 24);
 }
 
-// The tries of one pass in a direction with these steps: the row, then the
-// column of a start cell, twenty times; the twentieth draw is not tested.
-// True with the start cell in r, c at the first fit.
-//
-// Nearly every try is rejected, and where it is rejected is a matter of
-// chance that the processor cannot guess: so the edge tests and the first
-// two cells of the walk are worked out without branching on them and only
-// their sum decides; the rest of the walk stops at its first rejection. A try
-// whose start column the edge test rejects reads from a column that is always
-// inside the grid instead, and is rejected all the same. The decisions are
-// exactly those of testing cell by cell.
-template <int RowStep, int ColumnStep>
-bool searchPass(Random& rng, const PuzzleGrid& g, const std::int16_t* letters, int length, int& r,
-                int& c) {
-  const int rows = g.gridRows;
-  const int columnCount = g.gridLastColumn / 2;
-  // The edge tests as bounds on the drawn start cell: a walk to the right is
-  // rejected when its last column would pass gridLastColumn (c + 2L >
-  // gridLastColumn + 2), one to the left when it would pass column 1
-  // (c - 2L < -1); a walk that runs down is moved up when its last row would
-  // pass gridRows (r + L > gridRows + 1), to r - L or else row 1.
-  const int lastStartRight = g.gridLastColumn + 2 - 2 * length;
-  const int firstStartLeft = 2 * length - 1;
-  const int lastUnmovedRow = rows + 1 - length;
-  // Whether any start cell can hold the word in this direction: a walk to
-  // either side needs 2L <= gridLastColumn, one that runs down needs
-  // L <= gridRows (then the moved start row always leaves room below it).
-  // A hand-edited word longer than that is drawn for and never tested.
-  const bool possible = (ColumnStep == 0 || 2 * length <= g.gridLastColumn) &&
-                        (RowStep == 0 || length <= rows);
-  const int safeColumn = ColumnStep > 0 ? 2 : 2 * length;
-  const std::uint32_t s = rng.state();
-  for (int tries = 1;; ++tries) {
-    r = drawOfPass(s, 2 * tries - 1, rows) + 1;
-    c = 2 * (drawOfPass(s, 2 * tries, columnCount) + 1);
-    if (tries == 20) {
-      rng.apply(kPassJumps.after[40]);
-      return false;
-    }
-    if (!possible) continue;
-    bool inside = true;
-    if constexpr (ColumnStep > 0) inside = c <= lastStartRight;
-    if constexpr (ColumnStep < 0) inside = c >= firstStartLeft;
-    if constexpr (RowStep > 0) {
-      int moved = r - length < 1 ? 1 : r - length;
-      int movesUp = -static_cast<int>(r > lastUnmovedRow);  // all bits set or none
-      r = (moved & movesUp) | (r & ~movesUp);
-    }
-    int walkColumn = c;
-    if constexpr (ColumnStep != 0) {
-      int keep = -static_cast<int>(inside);  // all bits set or none
-      walkColumn = (c & keep) | (safeColumn & ~keep);
-    }
-    int cell = g.letterGrid[r][walkColumn];
-    int same = cell == letters[0];
-    int rejected = static_cast<int>(!inside) | ((same ^ 1) & (cell != kEmptyCell) & (cell != kOpenCell));
-    int coincidences = same;
-    if (length > 1) {
-      cell = g.letterGrid[r + RowStep][walkColumn + ColumnStep];
-      same = cell == letters[1];
-      rejected |= (same ^ 1) & (cell != kEmptyCell) & (cell != kOpenCell);
-      coincidences += same;
-    }
-    if (rejected) continue;
-    bool fits = true;
-    for (int j = 2; j < length; ++j) {
-      cell = g.letterGrid[r + RowStep * j][c + ColumnStep * j];
-      if (cell == letters[j]) {
-        if (++coincidences == 3) {
-          fits = false;
-          break;
-        }
-      } else if (cell != kEmptyCell && cell != kOpenCell) {
-        fits = false;
-        break;
-      }
-    }
-    if (fits) {
-      rng.apply(kPassJumps.after[2 * tries]);
-      return true;
-    }
-  }
-}
-
 // Bit t: the row drawn by try t + 1 of the pass that starts at state s has a
 // bit in rowBits (bit 0 for row 1). Every jump is a constant.
 template <std::size_t... T>
@@ -161,7 +72,7 @@ inline std::uint32_t rowsWithRoom(std::uint32_t s, int rows, std::uint32_t rowBi
   return ((((rowBits >> row(std::integral_constant<Random::Jump, kPassJumps.after[2 * T + 1]>{})) & 1u) << T) | ...);
 }
 
-// A pass in direction d as searchPass makes it, with each try a look-up in
+// A pass in direction d, with each try a look-up in
 // the start cells that direction accepts: all nineteen looked up at once,
 // then the first that fits taken.
 bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAccepting, int rows,
@@ -184,18 +95,15 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAc
   return false;
 }
 
-// The passes after the first ones, with the start cells worked out: a pass
-// in a direction that accepts no start cell only makes its draws, and once
-// every direction has been drawn and none accepts any, the draws of every
-// pass left are made in one jump and the word is given up as the last pass
+// Passes until a fit, adding 2 to the effort counter after every pass that
+// found none; false when a pass would start with the counter above 200.
+// Each try is a look-up in the start cells its direction accepts: a pass
+// in a direction that accepts none only makes its draws, and once every
+// direction has been drawn and none accepts any, the draws of every pass
+// left are made in one jump and the word is given up as the last pass
 // would give it up.
-[[gnu::noinline]] bool findPlaceByLookUp(Random& rng, int& effort, const PuzzleGrid& g,
-                                         const std::int16_t* forward, int length, int directionCount,
-                                         Fit& found) {
-  StartCells cells;
-  cells.reset(g, forward, length);
-  const int rows = g.gridRows;
-  const int columnCount = g.gridLastColumn / 2;
+bool findPlace(Random& rng, int& effort, StartCells& cells, int rows, int columnCount, int length,
+               int directionCount, Fit& found) {
   for (;;) {
     const int d = drawBelow(rng, directionCount) + 1;
     if (effort > kEffortBound) return false;
@@ -224,30 +132,9 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAc
   }
 }
 
-// Passes until a fit, adding 2 to the effort counter after every pass that
-// found none; false when a pass would start with the counter above 200.
-bool findPlace(Random& rng, int& effort, const PuzzleGrid& g, const std::int16_t* forward,
-               const std::int16_t* backward, int length, int directionCount, Fit& found) {
-  // Most words fit within their first pass; the start cells are worked out
-  // only for the others.
-  for (int pass = passesBeforeLookUp(directionCount); pass > 0; --pass) {
-    const Direction& d = kDirections[drawBelow(rng, directionCount) + 1];
-    if (effort > kEffortBound) return false;
-    const std::int16_t* letters = d.backwards ? backward : forward;
-    int r = 0, c = 0;
-    bool fit;
-    if (d.rowStep == 0) fit = searchPass<0, 2>(rng, g, letters, length, r, c);
-    else if (d.columnStep == 0) fit = searchPass<1, 0>(rng, g, letters, length, r, c);
-    else if (d.columnStep > 0) fit = searchPass<1, 2>(rng, g, letters, length, r, c);
-    else fit = searchPass<1, -2>(rng, g, letters, length, r, c);
-    if (fit) {
-      found = {&d, r, c};
-      return true;
-    }
-    effort += 2;
-  }
-  return findPlaceByLookUp(rng, effort, g, forward, length, directionCount, found);
-}
+// The masks of the grid the engine last worked on, kept from one word to
+// the next (each thread has its own).
+thread_local GridPlanes tPlanes;
 
 }  // namespace
 
@@ -257,45 +144,65 @@ Placement hideWord(PuzzleGrid& g, Random& random, std::string_view word, int dir
   // Only the first 2, 4 or 8 directions are drawn from.
   if (directionCount < 1 || directionCount > 8) directionCount = 8;
 
-  // The letters in the order each kind of walk meets them. A word longer
-  // than kMaxWalk never passes the edge tests, so its letters are not needed.
-  std::int16_t forward[kMaxWalk];
-  std::int16_t backward[kMaxWalk];
-  const int walk = length < kMaxWalk ? length : kMaxWalk;
-  for (int j = 0; j < walk; ++j) {
-    forward[j] = codeOf(word[j]);
-    backward[j] = codeOf(word[length - 1 - j]);
-  }
+  GridPlanes& planes = tPlanes;
+  planes.sync(g);
+  StartCells cells;
+  cells.reset(planes, reinterpret_cast<const std::uint8_t*>(word.data()), length);
 
   // The search works on a copy of the generator, stored back after it, so
   // that the state can stay in a register through the tries.
   Random rng = random;
   Fit at{};
-  bool placed = findPlace(rng, effort, g, forward, backward, length, directionCount, at);
+  bool placed = findPlace(rng, effort, cells, g.gridRows, g.gridLastColumn / 2, length, directionCount, at);
   random = rng;
   if (!placed) return {};
 
   const Direction& d = *at.direction;
   for (int j = 0; j < length; ++j) {
-    char ch = word[d.backwards ? length - 1 - j : j];
-    g.letterGrid[at.row + d.rowStep * j][at.column + d.columnStep * j] = codeOf(ch);
+    const std::int16_t code = codeOf(word[d.backwards ? length - 1 - j : j]);
+    const int row = at.row + d.rowStep * j, column = at.column + d.columnStep * j;
+    g.letterGrid[row][column] = code;
+    planes.write(row, column, code);
   }
   return Placement{true, at.row, at.column, d.rowStep, d.columnStep, d.backwards};
 }
 
 int randomLetter(Random& rng) { return rng.below(26) + 65; }
 
+namespace {
+
+// The jumps of 0 .. 506 steps: as many draws as the grid has cells.
+struct FillJumps {
+  static constexpr int kCells = kGridRows * (kGridColumns / 2);
+  Random::Jump after[kCells + 1];
+  constexpr FillJumps() : after{} {
+    for (int i = 0; i <= kCells; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
+  }
+};
+constexpr FillJumps kFillJumps;
+
+}  // namespace
+
+// Each free cell takes the next draw; the draw is computed from the state
+// before the filling and the number of free cells before it, so that the
+// cells do not wait for each other.
 void fillGrid(PuzzleGrid& g, Random& rng) {
+  const std::uint32_t s = rng.state();
+  int draws = 0;
   for (int r = 1; r <= g.gridRows; ++r) {
     for (int c = 2; c <= g.gridLastColumn; c += 2) {
       std::int16_t& cell = g.letterGrid[r][c];
-      g.solutionGrid[r][c] = cell;
-      if (cell == kEmptyCell || cell == kOpenCell) {
-        cell = static_cast<std::int16_t>(randomLetter(rng));
-        g.solutionGrid[r][c] = kOpenCell;
-      }
+      const bool free = cell == kEmptyCell || cell == kOpenCell;
+      const Random::Jump& j = kFillJumps.after[draws + 1];
+      const std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
+      // randomLetter: below(26) + 65.
+      const auto letter = static_cast<std::int16_t>(65 + ((static_cast<std::uint64_t>(state) * 26u) >> 24));
+      g.solutionGrid[r][c] = free ? kOpenCell : cell;
+      cell = free ? letter : cell;
+      draws += free;
     }
   }
+  rng.apply(kFillJumps.after[draws]);
 }
 
 std::string blankPattern(std::string_view entry, char blankMark) {

@@ -4,14 +4,15 @@
 // limit of two letters already there are folded in, so that the try at a
 // drawn (row, column) fits exactly when its bit is set.
 //
-// The engine builds this for a word whose first pass (first two, with two
-// directions) found no place; from then on each try is one look-up, and a
-// direction (or a whole word) with no accepted cell needs no tries at all,
-// only the draws they would have made.
+// The engine builds this for every word from the masks of the grid
+// (planes.h): each try is then one look-up, and a direction (or a whole
+// word) with no accepted cell needs no tries at all, only the draws they
+// would have made.
 #pragma once
 #include <cstdint>
 
 #include "engine/grid.h"
+#include "engine/planes.h"
 
 namespace vonk {
 
@@ -48,12 +49,12 @@ static_assert(kMaxWalk > kGridRows && kMaxWalk > kGridColumns / 2);
 
 class StartCells {
  public:
-  // A word of `length` letters, `letters` in reading order (only the first
-  // kMaxWalk are read; a longer word fits nowhere). Nothing is worked out
-  // yet but where each letter may go: each direction is worked out the
+  // A word of `length` letters, their character codes in reading order,
+  // in the grid that planes describe (the letters of a word longer than the
+  // grid is wide and deep are not read: it fits nowhere). Nothing is worked out yet: each direction is worked out the
   // first time it is asked about. The grid must stay as it is while this is
   // in use.
-  void reset(const PuzzleGrid& g, const std::int16_t* letters, int length);
+  void reset(GridPlanes& planes, const std::uint8_t* codes, int length);
 
   // Bit k of entry r (r = 1 .. gridRows): the try that draws row r and
   // column 2k fits in direction d (1 .. 8).
@@ -84,35 +85,17 @@ class StartCells {
   template <int RowStep, int Shift>
   bool combine(int d, bool backwards);
   template <int RowStep, int Shift, int Blocks>
-  bool allLetters(bool backwards, std::uint32_t* all);
+  bool startCells(bool backwards, std::uint32_t* all) const;
 
+  const GridPlanes* planes_ = nullptr;
   int length_ = 0;
   int rows_ = 0;
   int columns_ = 0;          // letters a row
-  std::uint32_t inUse_ = 0;  // bits 1 .. columns_
   std::uint32_t known_ = 0;  // bit d: direction d worked out
   std::uint32_t empty_ = 0;  // bit d: ... and no try fits
 
-  // The word's distinct letters: letter j of the word is slotCode_[slotOf_[j]].
-  int slots_ = 0;
+  // Letter j of the word is the code of planes slot slotOf_[j].
   std::uint8_t slotOf_[kMaxWalk];
-  std::int16_t slotCode_[kMaxWalk];
-
-  // Per row, bit k for column 2k: cells holding the slot's letter, and cells
-  // the slot's letter may go into (that letter, empty or open). The three
-  // rows after gridRows are 0, so that the walks from every start row of a
-  // block of four can be followed to their last letter.
-  static constexpr int kPlaneRows = kGridRows + 4;
-  std::uint32_t same_[kMaxWalk][kPlaneRows];
-  alignas(16) std::uint32_t fits_[kMaxWalk][kPlaneRows];
-
-  // The cells in use as bytes, byte k of a row for column 2k; a code that is
-  // no byte is stored as a byte that is none of the word's letters, no empty
-  // and no open cell, so that it matches nothing, as it would cell by cell.
-  // low_[r]: columns 0 .. 30 of row r; high_[r / 2]: columns 32 .. 46 of the
-  // odd row r and of the row after it. A row past gridRows matches nothing.
-  alignas(16) std::uint8_t low_[kGridRows + 2][16];
-  alignas(16) std::uint8_t high_[kGridRows / 2 + 1][16];
 
   std::uint32_t accepted_[9][kGridRows + 1];  // [0] unused
   std::uint32_t rowsAccepting_[9];

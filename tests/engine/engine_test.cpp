@@ -1,6 +1,7 @@
 // The placement engine, called directly with a seeded generator.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <random>
 #include <set>
@@ -281,56 +282,76 @@ int hideCellByCell(PuzzleGrid& g, Random& rng, const std::string& word, int dire
   }
 }
 
-TEST(HideWord, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
-  // Random grids of few letters, so that words cross, coincide three times
-  // and run out of room; words of 1 to 26 letters of the same letters and
-  // dots; every direction count, both geometries, several starting counters;
-  // now and then a cell holding a code that is no character. Each call must
-  // leave the generator, the counter and the grid as the plain rules do.
-  std::mt19937 pick(2024);
-  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(pick) < p; };
-  auto number = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+// Random grids of few letters, so that words cross, coincide three times
+// and run out of room; words of 1 to 26 letters of the same letters and
+// dots; now and then a cell holding a code that is no character.
+struct RandomCases {
+  std::mt19937 pick{2024};
   const std::string alphabet = "ABC.";
-  const int counters[] = {0, 0, 0, 0, 100, 199, 200, 201};
-  int placedLate = 0, givenUp = 0, givenUpWithRoom = 0;
-  for (int round = 0; round < 3000; ++round) {
-    EngineContext e;
-    PuzzleGrid& g = e.grid;
+  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(pick) < p; }
+  int number(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); }
+  std::int16_t cell(double letters, double blocked, bool strangers) {
+    if (strangers && chance(0.2)) return static_cast<std::int16_t>(chance(0.5) ? 'A' + 256 : -'B');
+    if (chance(blocked)) return kBlockedCell;
+    if (chance(letters)) return static_cast<std::int16_t>(alphabet[number(0, 2)]);
+    return chance(0.5) ? kOpenCell : kEmptyCell;
+  }
+  void fill(PuzzleGrid& g) {
     if (chance(0.5)) g.useReducedGeometry();
     const double letters = std::uniform_real_distribution<double>(0, 0.9)(pick);
     const double blocked = chance(0.3) ? 0.2 : 0.0;
     const bool strangers = chance(0.1);
     for (int r = 1; r <= g.gridRows; ++r)
-      for (int c = 2; c <= g.gridLastColumn; c += 2) {
-        std::int16_t& cell = g.letterGrid[r][c];
-        if (strangers && chance(0.2)) cell = static_cast<std::int16_t>(chance(0.5) ? 'A' + 256 : -'B');
-        else if (chance(blocked)) cell = kBlockedCell;
-        else if (chance(letters)) cell = static_cast<std::int16_t>(alphabet[number(0, 2)]);
-        else cell = chance(0.5) ? kOpenCell : kEmptyCell;
-      }
-    std::string word;
+      for (int c = 2; c <= g.gridLastColumn; c += 2) g.letterGrid[r][c] = cell(letters, blocked, strangers);
+  }
+  std::string word() {
+    std::string w;
     const int length = chance(0.05) ? number(16, 26) : number(1, 15);
-    for (int j = 0; j < length; ++j) word.push_back(alphabet[number(0, 3)]);
-    const int directionCount = std::array{2, 4, 8}[number(0, 2)];
-    const int counter = counters[number(0, 7)];
-    const auto seed = static_cast<std::uint32_t>(pick());
+    for (int j = 0; j < length; ++j) w.push_back(alphabet[number(0, 3)]);
+    return w;
+  }
+  int directionCount() { return std::array{2, 4, 8}[number(0, 2)]; }
+};
 
+// One call of the engine and of the plain rules from the same state: the
+// generator, the counter and the grid must come out the same. Returns the
+// counter.
+int hideBoth(PuzzleGrid& g, PuzzleGrid& expectedGrid, const std::string& word, int directionCount, int counter,
+             std::uint32_t seed, const std::string& where) {
+  Random expectedRng;
+  expectedRng.seedRandom(seed);
+  const int expectedCounter = hideCellByCell(expectedGrid, expectedRng, word, directionCount, counter);
+  Random rng;
+  rng.seedRandom(seed);
+  int effort = counter;
+  Placement placed = hideWord(g, rng, word, directionCount, effort);
+  const int length = static_cast<int>(word.size());
+  EXPECT_EQ(effort, expectedCounter) << where << " word " << word;
+  EXPECT_EQ(placed.placed, expectedCounter <= kEffortBound) << where << " word " << word;
+  EXPECT_EQ(rng.state(), expectedRng.state()) << where << " word " << word;
+  for (int j = 0; placed.placed && j < length; ++j)
+    EXPECT_EQ(g.letterGrid[placed.row + placed.rowStep * j][placed.column + placed.columnStep * j],
+              static_cast<unsigned char>(word[placed.backwards ? length - 1 - j : j]))
+        << where << " word " << word;
+  EXPECT_EQ(g.letterGrid, expectedGrid.letterGrid) << where << " word " << word;
+  return expectedCounter;
+}
+
+TEST(HideWord, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
+  // Every direction count, both geometries, several starting counters.
+  RandomCases random;
+  const int counters[] = {0, 0, 0, 0, 100, 199, 200, 201};
+  int placedLate = 0, givenUp = 0, givenUpWithRoom = 0;
+  for (int round = 0; round < 3000 && !HasFailure(); ++round) {
+    EngineContext e;
+    PuzzleGrid& g = e.grid;
+    random.fill(g);
+    const std::string word = random.word();
+    const int directionCount = random.directionCount();
+    const int counter = counters[random.number(0, 7)];
     PuzzleGrid expectedGrid = g;
-    Random expectedRng;
-    expectedRng.seedRandom(seed);
-    const int expectedCounter = hideCellByCell(expectedGrid, expectedRng, word, directionCount, counter);
-
-    e.rng.seedRandom(seed);
-    e.effort = counter;
-    Placement placed = hideWord(g, e.rng, word, directionCount, e.effort);
-    ASSERT_EQ(e.effort, expectedCounter) << "round " << round << " word " << word;
-    ASSERT_EQ(placed.placed, expectedCounter <= kEffortBound) << "round " << round << " word " << word;
-    ASSERT_EQ(e.rng.state(), expectedRng.state()) << "round " << round << " word " << word;
-    for (int j = 0; placed.placed && j < length; ++j)
-      ASSERT_EQ(g.letterGrid[placed.row + placed.rowStep * j][placed.column + placed.columnStep * j],
-                static_cast<unsigned char>(word[placed.backwards ? length - 1 - j : j]))
-          << "round " << round << " word " << word;
-    ASSERT_EQ(g.letterGrid, expectedGrid.letterGrid) << "round " << round << " word " << word;
+    const int expectedCounter = hideBoth(g, expectedGrid, word, directionCount, counter,
+                                         static_cast<std::uint32_t>(random.pick()), "round " + std::to_string(round));
 
     placedLate += expectedCounter > counter && expectedCounter <= 200;
     if (expectedCounter > 200 && counter <= 198) {
@@ -351,6 +372,36 @@ TEST(HideWord, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
   EXPECT_GT(placedLate, 200);
   EXPECT_GT(givenUp - givenUpWithRoom, 100);
   EXPECT_GT(givenUpWithRoom, 5);
+}
+
+TEST(HideWord, KeepsToTheCellByCellRulesFromWordToWord) {
+  // What the engine keeps of a grid from one call to the next must follow
+  // the grid: runs of words on one grid, with cells changed between calls,
+  // the geometry changed, and two grids taken in turns.
+  RandomCases random;
+  for (int round = 0; round < 300 && !HasFailure(); ++round) {
+    PuzzleGrid grids[2], expected[2];
+    for (int i = 0; i < 2; ++i) {
+      random.fill(grids[i]);
+      expected[i] = grids[i];
+    }
+    const int directionCount = random.directionCount();
+    for (int call = 0; call < 12 && !HasFailure(); ++call) {
+      const int i = random.chance(0.2) ? 1 : 0;
+      PuzzleGrid& g = grids[i];
+      if (random.chance(0.2)) {
+        const int r = random.number(1, g.gridRows), c = 2 * random.number(1, g.gridLastColumn / 2);
+        g.letterGrid[r][c] = expected[i].letterGrid[r][c] = random.cell(0.5, 0.1, true);
+      }
+      if (random.chance(0.05)) {
+        if (g.gridRows == kReducedGrid.rows) g.useFullGeometry();
+        else g.useReducedGeometry();
+        expected[i].useGeometry(kFullGrid.rows == g.gridRows ? kFullGrid : kReducedGrid);
+      }
+      hideBoth(g, expected[i], random.word(), directionCount, 0, static_cast<std::uint32_t>(random.pick()),
+               "round " + std::to_string(round) + " call " + std::to_string(call));
+    }
+  }
 }
 
 TEST(RemoveSpaces, DropsEveryBlank) {
