@@ -192,13 +192,17 @@ void fillGrid(PuzzleGrid& g, Random& rng) {
   for (int r = 1; r <= g.gridRows; ++r) {
     for (int c = 2; c <= g.gridLastColumn; c += 2) {
       std::int16_t& cell = g.letterGrid[r][c];
-      const bool free = cell == kEmptyCell || cell == kOpenCell;
+      const int was = cell;
+      // Whether the cell is free decides nothing but the values written: no
+      // branch on it, which no processor could guess.
+      const int free = static_cast<int>(was == kEmptyCell) | static_cast<int>(was == kOpenCell);
+      const int keep = free - 1;  // all bits set for a cell kept, else none
       const Random::Jump& j = kFillJumps.after[draws + 1];
       const std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
       // randomLetter: below(26) + 65.
-      const auto letter = static_cast<std::int16_t>(65 + ((static_cast<std::uint64_t>(state) * 26u) >> 24));
-      g.solutionGrid[r][c] = free ? kOpenCell : cell;
-      cell = free ? letter : cell;
+      const auto letter = static_cast<int>(65 + ((static_cast<std::uint64_t>(state) * 26u) >> 24));
+      g.solutionGrid[r][c] = static_cast<std::int16_t>((was & keep) | (kOpenCell & ~keep));
+      cell = static_cast<std::int16_t>((was & keep) | (letter & ~keep));
       draws += free;
     }
   }

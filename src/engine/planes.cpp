@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::int16_t kNoCell = -1;
 
-bool isFree(std::int16_t cell) { return cell == kEmptyCell || cell == kOpenCell; }
-
 }  // namespace
 
 void GridPlanes::sync(const PuzzleGrid& g) {
@@ -103,29 +101,19 @@ void GridPlanes::makeSlot(int slot, std::uint8_t code) {
 }
 
 void GridPlanes::slotsOf(const std::uint8_t* codes, int count, std::uint8_t* slots) {
-  int missing = 0;
-  for (int j = 0; j < count; ++j) missing += slotOfCode_[codes[j]] == 0;
-  if (slots_ + missing > kSlots) {
-    // Full: start again with this word's codes.
-    std::memset(slotOfCode_, 0, sizeof slotOfCode_);
-    slots_ = 0;
-  }
   for (int j = 0; j < count; ++j) {
-    if (slotOfCode_[codes[j]] == 0) makeSlot(slots_++, codes[j]);
+    if (slotOfCode_[codes[j]] == 0) {
+      if (slots_ == kSlots) {
+        // Full: start again with this word's codes.
+        std::memset(slotOfCode_, 0, sizeof slotOfCode_);
+        slots_ = 0;
+        j = -1;
+        continue;
+      }
+      makeSlot(slots_++, codes[j]);
+    }
     slots[j] = static_cast<std::uint8_t>(slotOfCode_[codes[j]] - 1);
   }
-}
-
-void GridPlanes::write(int row, int column, std::int16_t code) {
-  std::int16_t& seen = seen_[row][column];
-  const int k = column / 2;
-  const std::uint32_t bit = std::uint32_t{1} << k;
-  const std::int16_t old = seen;
-  seen = code;
-  cells_[row][k] = code;
-  free_[row] = (free_[row] & ~bit) | (isFree(code) ? bit : 0);
-  if (old >= 0 && old <= 255 && slotOfCode_[old]) same_[slotOfCode_[old] - 1][row] &= ~bit;
-  if (code >= 0 && code <= 255 && slotOfCode_[code]) same_[slotOfCode_[code] - 1][row] |= bit;
 }
 
 }  // namespace vonk

@@ -32,7 +32,19 @@ class GridPlanes {
   void slotsOf(const std::uint8_t* codes, int count, std::uint8_t* slots);
 
   // The engine wrote code into cell (row, column) of the grid last synced.
-  void write(int row, int column, std::int16_t code);
+  void write(int row, int column, std::int16_t code) {
+    std::int16_t& seen = seen_[row][column];
+    const int k = column / 2;
+    const std::uint32_t bit = std::uint32_t{1} << k;
+    const std::int16_t old = seen;
+    seen = code;
+    cells_[row][k] = code;
+    free_[row] = (free_[row] & ~bit) | (isFree(code) ? bit : 0);
+    if (old != code) {
+      if (old >= 0 && old <= 255 && slotOfCode_[old]) same_[slotOfCode_[old] - 1][row] &= ~bit;
+      if (code >= 0 && code <= 255 && slotOfCode_[code]) same_[slotOfCode_[code] - 1][row] |= bit;
+    }
+  }
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }  // letters a row
@@ -42,6 +54,7 @@ class GridPlanes {
   const std::uint32_t* holding(int slot) const { return same_[slot]; }
 
  private:
+  static bool isFree(std::int16_t cell) { return cell == kEmptyCell || cell == kOpenCell; }
   void build(const PuzzleGrid& g);
   void makeSlot(int slot, std::uint8_t code);
 

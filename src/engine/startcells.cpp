@@ -1,7 +1,5 @@
 #include "engine/startcells.h"
 
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,15 +19,18 @@ void StartCells::reset(GridPlanes& planes, const std::uint8_t* codes, int length
   planes.slotsOf(codes, length_, slotOf_);
 }
 
-// The start cells, in blocks of four start rows from all, whose walk may
-// take every letter and meets at most two of them already there. First the
-// cells that may take every letter, letter by letter, given up as soon as
-// none is left (cells only drop out as letters are added); then the count
-// of letters already there, for all the start cells at once.
+// The start cells of start rows 1 .. lastStart whose walk may take every
+// letter and meets at most two of them already there, written to out[1 ..
+// 4 * Blocks] (the rows past lastStart get none), with bit r of rows set
+// when out[r] is not 0. First the cells that may take every letter, letter
+// by letter, given up as soon as none is left (cells only drop out as
+// letters are added); then the count of letters already there, for all the
+// start cells at once. False when there are none.
 template <int RowStep, int Shift, int Blocks>
-bool StartCells::startCells(bool backwards, std::uint32_t* all) const {
+bool StartCells::startCells(bool backwards, int lastStart, std::uint32_t* out, std::uint32_t& rows) const {
   const int n = length_;
   const std::uint32_t* free = planes_->free() + 1;
+  const std::uint32_t inUse = planes_->inUse();
   // Rows 1 + RowStep * j onwards of the cells holding letter j.
   auto holding = [&](int j) { return planes_->holding(slotOf_[backwards ? n - 1 - j : j]) + 1 + RowStep * j; };
 #if defined(__SSE2__)
@@ -39,22 +40,26 @@ bool StartCells::startCells(bool backwards, std::uint32_t* all) const {
     if constexpr (Shift < 0) v = _mm_sll_epi32(v, count);
     return v;
   };
-  auto* blocks = reinterpret_cast<__m128i*>(all);
+  const __m128i zero = _mm_setzero_si128();
   __m128i b[Blocks];
-  for (int i = 0; i < Blocks; ++i) b[i] = _mm_load_si128(blocks + i);
+  const __m128i rowNumbers = _mm_setr_epi32(0, 1, 2, 3);
+  const __m128i last = _mm_set1_epi32(lastStart);
+  const __m128i cells = _mm_set1_epi32(static_cast<int>(inUse));
+  for (int i = 0; i < Blocks; ++i)
+    b[i] = _mm_and_si128(cells, _mm_cmpgt_epi32(last, _mm_add_epi32(rowNumbers, _mm_set1_epi32(4 * i))));
   for (int j = 0; j < n; ++j) {
     const std::uint32_t* same = holding(j);
     const std::uint32_t* f = free + RowStep * j;
     const __m128i count = _mm_cvtsi32_si128(j);
-    __m128i left = _mm_setzero_si128();
+    __m128i left = zero;
     for (int i = 0; i < Blocks; ++i) {
       b[i] = _mm_and_si128(b[i], _mm_or_si128(load(same, i, count), load(f, i, count)));
       left = _mm_or_si128(left, b[i]);
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(left, _mm_setzero_si128())) == 0xFFFF) return false;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(left, zero)) == 0xFFFF) return false;
   }
   __m128i once[Blocks], twice[Blocks], thrice[Blocks];
-  for (int i = 0; i < Blocks; ++i) once[i] = twice[i] = thrice[i] = _mm_setzero_si128();
+  for (int i = 0; i < Blocks; ++i) once[i] = twice[i] = thrice[i] = zero;
   for (int j = 0; j < n; ++j) {
     const std::uint32_t* same = holding(j);
     const __m128i count = _mm_cvtsi32_si128(j);
@@ -65,19 +70,21 @@ bool StartCells::startCells(bool backwards, std::uint32_t* all) const {
       once[i] = _mm_or_si128(once[i], s);
     }
   }
-  __m128i left = _mm_setzero_si128();
+  std::uint32_t accepting = 0;
   for (int i = 0; i < Blocks; ++i) {
     b[i] = _mm_andnot_si128(thrice[i], b[i]);
-    left = _mm_or_si128(left, b[i]);
-    _mm_store_si128(blocks + i, b[i]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1 + 4 * i), b[i]);
+    const int none = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b[i], zero)));
+    accepting |= static_cast<std::uint32_t>(~none & 0xF) << (4 * i + 1);
   }
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(left, _mm_setzero_si128())) != 0xFFFF;
 #else
   auto shifted = [](std::uint32_t v, int j) {
     if constexpr (Shift > 0) v >>= j;
     if constexpr (Shift < 0) v <<= j;
     return v;
   };
+  std::uint32_t* all = out + 1;
+  for (int i = 0; i < 4 * Blocks; ++i) all[i] = i < lastStart ? inUse : 0;
   for (int j = 0; j < n; ++j) {
     const std::uint32_t* same = holding(j);
     const std::uint32_t* f = free + RowStep * j;
@@ -85,7 +92,7 @@ bool StartCells::startCells(bool backwards, std::uint32_t* all) const {
     for (int i = 0; i < 4 * Blocks; ++i) left |= all[i] &= shifted(same[i] | f[i], j);
     if (!left) return false;
   }
-  std::uint32_t left = 0;
+  std::uint32_t accepting = 0;
   for (int i = 0; i < 4 * Blocks; ++i) {
     std::uint32_t once = 0, twice = 0, thrice = 0;
     for (int j = 0; j < n; ++j) {
@@ -94,10 +101,12 @@ bool StartCells::startCells(bool backwards, std::uint32_t* all) const {
       twice |= once & s;
       once |= s;
     }
-    left |= all[i] &= ~thrice;
+    all[i] &= ~thrice;
+    accepting |= static_cast<std::uint32_t>(all[i] != 0) << (i + 1);
   }
-  return left != 0;
 #endif
+  rows = accepting;
+  return accepting != 0;
 }
 
 // The start cells (after edge handling) of one kind of walk: RowStep 0 or 1,
@@ -110,33 +119,27 @@ template <int RowStep, int Shift>
 bool StartCells::combine(int d, bool backwards) {
   const int n = length_;
   const int lastStart = RowStep ? rows_ + 1 - n : rows_;
-  // Start rows 1 .. 4 * blocks at 0 .. 4 * blocks - 1; the rows past
-  // lastStart start empty.
-  const int blocks = (lastStart + 3) / 4;
-  alignas(16) std::uint32_t start[24];
-  const std::uint32_t inUse = planes_->inUse();
-  for (int i = 0; i < 4 * blocks; ++i) start[i] = i < lastStart ? inUse : 0;
+  std::uint32_t* out = accepted_[d];
+  std::uint32_t& rows = rowsAccepting_[d];
   bool some;
-  switch (blocks) {
-    case 1: some = startCells<RowStep, Shift, 1>(backwards, start); break;
-    case 2: some = startCells<RowStep, Shift, 2>(backwards, start); break;
-    case 3: some = startCells<RowStep, Shift, 3>(backwards, start); break;
-    case 4: some = startCells<RowStep, Shift, 4>(backwards, start); break;
-    case 5: some = startCells<RowStep, Shift, 5>(backwards, start); break;
-    default: some = startCells<RowStep, Shift, 6>(backwards, start); break;
+  switch ((lastStart + 3) / 4) {
+    case 1: some = startCells<RowStep, Shift, 1>(backwards, lastStart, out, rows); break;
+    case 2: some = startCells<RowStep, Shift, 2>(backwards, lastStart, out, rows); break;
+    case 3: some = startCells<RowStep, Shift, 3>(backwards, lastStart, out, rows); break;
+    case 4: some = startCells<RowStep, Shift, 4>(backwards, lastStart, out, rows); break;
+    case 5: some = startCells<RowStep, Shift, 5>(backwards, lastStart, out, rows); break;
+    default: some = startCells<RowStep, Shift, 6>(backwards, lastStart, out, rows); break;
   }
   if (!some) return false;
   // A drawn row below the last start row is moved up by the word's length,
-  // to row 1 at the least.
-  std::uint32_t* out = accepted_[d];
-  std::uint32_t rowsAccepting = 0;
-  for (int r = 1; r <= rows_; ++r) {
-    int from = r;
-    if (RowStep && r > lastStart) from = r - n < 1 ? 1 : r - n;
-    out[r] = start[from - 1];
-    rowsAccepting |= static_cast<std::uint32_t>(out[r] != 0) << r;
+  // to row 1 at the least: always to a start row.
+  if constexpr (RowStep != 0) {
+    for (int r = lastStart + 1; r <= rows_; ++r) {
+      const int from = r - n < 1 ? 1 : r - n;
+      out[r] = out[from];
+      rows |= ((rows >> from) & 1) << r;
+    }
   }
-  rowsAccepting_[d] = rowsAccepting;
   return true;
 }
 
@@ -153,11 +156,7 @@ void StartCells::work(int d) {
     else some = combine<1, -1>(d, dir.backwards);
   }
   known_ |= std::uint32_t{1} << d;
-  if (!some) {
-    empty_ |= std::uint32_t{1} << d;
-    std::memset(accepted_[d], 0, sizeof accepted_[d]);
-    rowsAccepting_[d] = 0;
-  }
+  if (!some) empty_ |= std::uint32_t{1} << d;
 }
 
 }  // namespace vonk

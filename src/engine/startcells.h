@@ -57,7 +57,8 @@ class StartCells {
   void reset(GridPlanes& planes, const std::uint8_t* codes, int length);
 
   // Bit k of entry r (r = 1 .. gridRows): the try that draws row r and
-  // column 2k fits in direction d (1 .. 8).
+  // column 2k fits in direction d (1 .. 8). Only for a direction with some
+  // start cell (!noneIn(d)).
   const std::uint32_t* accepted(int d) {
     if (!((known_ >> d) & 1)) work(d);
     return accepted_[d];
@@ -85,7 +86,7 @@ class StartCells {
   template <int RowStep, int Shift>
   bool combine(int d, bool backwards);
   template <int RowStep, int Shift, int Blocks>
-  bool startCells(bool backwards, std::uint32_t* all) const;
+  bool startCells(bool backwards, int lastStart, std::uint32_t* out, std::uint32_t& rows) const;
 
   const GridPlanes* planes_ = nullptr;
   int length_ = 0;
@@ -97,7 +98,8 @@ class StartCells {
   // Letter j of the word is the code of planes slot slotOf_[j].
   std::uint8_t slotOf_[kMaxWalk];
 
-  std::uint32_t accepted_[9][kGridRows + 1];  // [0] unused
+  // Entries 1 .. gridRows; the blocks of four start rows may reach entry 24.
+  std::uint32_t accepted_[9][kGridRows + 6];  // [0] unused
   std::uint32_t rowsAccepting_[9];
 };
 
