@@ -1,8 +1,11 @@
 #include "engine/engine.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/startcells.h"
 
@@ -61,15 +64,56 @@ inline int drawOfPass(std::uint32_t s, int i, int n) {
   return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(n)) >> 24);
 }
 
+// The jumps to the row draws of the tries of a pass, 1, 3, ..., 39 steps
+// after its direction; the twentieth try is not tested.
+struct RowJumps {
+  alignas(16) std::uint32_t multiplier[20];
+  alignas(16) std::uint32_t increment[20];
+  constexpr RowJumps() : multiplier{}, increment{} {
+    for (int t = 0; t < 20; ++t) {
+      multiplier[t] = kPassJumps.after[2 * t + 1].multiplier;
+      increment[t] = kPassJumps.after[2 * t + 1].increment;
+    }
+  }
+};
+constexpr RowJumps kRowJumps;
+
 // Bit t: the row drawn by try t + 1 of the pass that starts at state s has a
-// bit in rowBits (bit 0 for row 1). Every jump is a constant.
-template <std::size_t... T>
-inline std::uint32_t rowsWithRoom(std::uint32_t s, int rows, std::uint32_t rowBits, std::index_sequence<T...>) {
-  auto row = [&](auto jump) {
-    std::uint32_t state = (s * decltype(jump)::value.multiplier + decltype(jump)::value.increment) & 0xFFFFFFu;
-    return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(rows)) >> 24);
-  };
-  return ((((rowBits >> row(std::integral_constant<Random::Jump, kPassJumps.after[2 * T + 1]>{})) & 1u) << T) | ...);
+// bit in rowBits (bit 0 for row 1), for the nineteen tested tries.
+inline std::uint32_t rowsWithRoom(std::uint32_t s, int rows, std::uint32_t rowBits) {
+  std::uint32_t result = 0;
+#if defined(__SSE2__)
+  // Four tries at a time: the state (s * multiplier + increment) mod 2^24,
+  // the row (state * rows) >> 24 (the product stays below 2^32), and the
+  // bit 1 << row from the float 2^row.
+  const __m128i sv = _mm_set1_epi32(static_cast<int>(s));
+  const __m128i rv = _mm_set1_epi32(rows);
+  const __m128i low24 = _mm_set1_epi32(0xFFFFFF);
+  const __m128i bits = _mm_set1_epi32(static_cast<int>(rowBits));
+  const __m128i exponentBias = _mm_set1_epi32(127);
+  for (int group = 0; group < 5; ++group) {
+    const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(kRowJumps.multiplier + 4 * group));
+    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(kRowJumps.increment + 4 * group));
+    const __m128i even = _mm_mul_epu32(sv, m);
+    const __m128i odd = _mm_mul_epu32(sv, _mm_srli_epi64(m, 32));
+    __m128i state = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                       _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+    state = _mm_and_si128(_mm_add_epi32(state, c), low24);
+    const __m128i rowEven = _mm_srli_epi64(_mm_mul_epu32(state, rv), 24);
+    const __m128i rowOdd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(state, 32), rv), 24);
+    const __m128i row = _mm_or_si128(rowEven, _mm_slli_epi64(rowOdd, 32));
+    const __m128i bit = _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(row, exponentBias), 23)));
+    const __m128i none = _mm_cmpeq_epi32(_mm_and_si128(bit, bits), _mm_setzero_si128());
+    result |= static_cast<std::uint32_t>(~_mm_movemask_ps(_mm_castsi128_ps(none)) & 0xF) << (4 * group);
+  }
+#else
+  for (int t = 0; t < 19; ++t) {
+    const std::uint32_t state = (s * kRowJumps.multiplier[t] + kRowJumps.increment[t]) & 0xFFFFFFu;
+    const auto row = static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(rows)) >> 24);
+    result |= ((rowBits >> row) & 1u) << t;
+  }
+#endif
+  return result & 0x7FFFFu;
 }
 
 // A pass in direction d, with each try a look-up in
@@ -79,7 +123,7 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAc
                 int columnCount, int lastUnmovedRow, int length, int& r, int& c) {
   const std::uint32_t s = rng.state();
   // First the tries whose row has an accepted cell at all, then their columns.
-  std::uint32_t rowFits = rowsWithRoom(s, rows, rowsAccepting >> 1, std::make_index_sequence<19>{});
+  std::uint32_t rowFits = rowsWithRoom(s, rows, rowsAccepting >> 1);
   for (; rowFits; rowFits &= rowFits - 1) {
     const int t = __builtin_ctz(rowFits);
     const int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
@@ -159,10 +203,11 @@ Placement hideWord(PuzzleGrid& g, Random& random, std::string_view word, int dir
 
   const Direction& d = *at.direction;
   for (int j = 0; j < length; ++j) {
-    const std::int16_t code = codeOf(word[d.backwards ? length - 1 - j : j]);
+    const int letter = d.backwards ? length - 1 - j : j;
+    const std::int16_t code = codeOf(word[letter]);
     const int row = at.row + d.rowStep * j, column = at.column + d.columnStep * j;
     g.letterGrid[row][column] = code;
-    planes.write(row, column, code);
+    planes.place(row, column, code, cells.slotOf(letter));
   }
   return Placement{true, at.row, at.column, d.rowStep, d.columnStep, d.backwards};
 }

@@ -31,6 +31,9 @@ inline constexpr int kEffortBound = 200;
 // directionCount directions (1 to 8; anything else counts as 8). effort is
 // the run's effort counter: 2 more after every pass that found no place; a
 // word is given up when a pass would start with it above kEffortBound.
+// Where the letters of the grid stand is kept from one call to the next (for
+// each thread) and checked against the grid at every call, so the grid may
+// be changed in any way between calls.
 Placement hideWord(PuzzleGrid& g, Random& rng, std::string_view word, int directionCount, int& effort);
 
 // Drops every blank of a list item: the word as it is hidden.

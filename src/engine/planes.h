@@ -17,9 +17,9 @@ namespace vonk {
 class GridPlanes {
  public:
   // Rows 1 .. gridRows are the grid's; the rows after them, up to kRows - 1,
-  // are 0, so that a walk from every start row of a block of four may be
+  // are 0, so that a walk from every start row of a block of eight may be
   // followed to its last letter.
-  static constexpr int kRows = kGridRows + 4;
+  static constexpr int kRows = kGridRows + 8;
   // Codes with a mask of their own at one time; a word has fewer distinct
   // letters than this.
   static constexpr int kSlots = 64;
@@ -31,18 +31,22 @@ class GridPlanes {
   // slot is written to slots[j]. At most 24 codes.
   void slotsOf(const std::uint8_t* codes, int count, std::uint8_t* slots);
 
-  // The engine wrote code into cell (row, column) of the grid last synced.
-  void write(int row, int column, std::int16_t code) {
+  // The engine wrote a letter of a word it placed into cell (row, column)
+  // of the grid last synced: code, whose mask is slot's. The cell held
+  // that code already, or was free.
+  void place(int row, int column, std::int16_t code, int slot) {
     std::int16_t& seen = seen_[row][column];
+    const std::int16_t old = seen;
     const int k = column / 2;
     const std::uint32_t bit = std::uint32_t{1} << k;
-    const std::int16_t old = seen;
     seen = code;
     cells_[row][k] = code;
-    free_[row] = (free_[row] & ~bit) | (isFree(code) ? bit : 0);
+    same_[slot][row] |= bit;
     if (old != code) {
-      if (old >= 0 && old <= 255 && slotOfCode_[old]) same_[slotOfCode_[old] - 1][row] &= ~bit;
-      if (code >= 0 && code <= 255 && slotOfCode_[code]) same_[slotOfCode_[code] - 1][row] |= bit;
+      if (!isFree(code)) free_[row] &= ~bit;
+      // An empty or open cell with a mask of its own (a word with such a
+      // code) no longer holds that code.
+      if (slotOfCode_[static_cast<std::uint8_t>(old)]) same_[slotOfCode_[static_cast<std::uint8_t>(old)] - 1][row] &= ~bit;
     }
   }
 

@@ -3,8 +3,37 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VONK_WIDE_VECTORS 1
+#endif
 
 namespace vonk {
+
+namespace {
+
+#if VONK_WIDE_VECTORS
+bool processorHasWideVectors() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+bool gWide = processorHasWideVectors();
+#else
+bool gWide = false;
+#endif
+
+}  // namespace
+
+bool StartCells::useWideVectors(bool wide) {
+#if VONK_WIDE_VECTORS
+  const bool had = gWide;
+  gWide = wide && processorHasWideVectors();
+  return had;
+#else
+  (void)wide;
+  return false;
+#endif
+}
 
 void StartCells::reset(GridPlanes& planes, const std::uint8_t* codes, int length) {
   planes_ = &planes;
@@ -109,6 +138,63 @@ bool StartCells::startCells(bool backwards, int lastStart, std::uint32_t* out, s
   return accepting != 0;
 }
 
+#if VONK_WIDE_VECTORS
+// startCells for processors with 256-bit vectors: eight start rows at a
+// time, out[1 .. 8 * Blocks] written.
+template <int RowStep, int Shift, int Blocks>
+[[gnu::target("avx2")]] bool StartCells::startCellsWide(bool backwards, int lastStart, std::uint32_t* out,
+                                                        std::uint32_t& rows) const {
+  const int n = length_;
+  const std::uint32_t* free = planes_->free() + 1;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i last = _mm256_set1_epi32(lastStart);
+  const __m256i cells = _mm256_set1_epi32(static_cast<int>(planes_->inUse()));
+  const __m256i rowNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i b[Blocks];
+  for (int i = 0; i < Blocks; ++i)
+    b[i] = _mm256_and_si256(cells, _mm256_cmpgt_epi32(last, _mm256_add_epi32(rowNumbers, _mm256_set1_epi32(8 * i))));
+  // Eight rows from row p[8 * i], moved by j columns (no lambda: it would
+  // not have this function's instructions).
+#define VONK_LOAD(p, i, count)                                                                  \
+  (Shift > 0   ? _mm256_srl_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>((p) + 8 * (i))), count) \
+   : Shift < 0 ? _mm256_sll_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>((p) + 8 * (i))), count) \
+               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>((p) + 8 * (i))))
+  for (int j = 0; j < n; ++j) {
+    const std::uint32_t* same = planes_->holding(slotOf_[backwards ? n - 1 - j : j]) + 1 + RowStep * j;
+    const std::uint32_t* f = free + RowStep * j;
+    const __m128i count = _mm_cvtsi32_si128(j);
+    __m256i left = zero;
+    for (int i = 0; i < Blocks; ++i) {
+      b[i] = _mm256_and_si256(b[i], _mm256_or_si256(VONK_LOAD(same, i, count), VONK_LOAD(f, i, count)));
+      left = _mm256_or_si256(left, b[i]);
+    }
+    if (_mm256_testz_si256(left, left)) return false;
+  }
+  __m256i once[Blocks], twice[Blocks], thrice[Blocks];
+  for (int i = 0; i < Blocks; ++i) once[i] = twice[i] = thrice[i] = zero;
+  for (int j = 0; j < n; ++j) {
+    const std::uint32_t* same = planes_->holding(slotOf_[backwards ? n - 1 - j : j]) + 1 + RowStep * j;
+    const __m128i count = _mm_cvtsi32_si128(j);
+    for (int i = 0; i < Blocks; ++i) {
+      const __m256i s = VONK_LOAD(same, i, count);
+      thrice[i] = _mm256_or_si256(thrice[i], _mm256_and_si256(twice[i], s));
+      twice[i] = _mm256_or_si256(twice[i], _mm256_and_si256(once[i], s));
+      once[i] = _mm256_or_si256(once[i], s);
+    }
+  }
+#undef VONK_LOAD
+  std::uint32_t accepting = 0;
+  for (int i = 0; i < Blocks; ++i) {
+    b[i] = _mm256_andnot_si256(thrice[i], b[i]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 1 + 8 * i), b[i]);
+    const int none = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(b[i], zero)));
+    accepting |= static_cast<std::uint32_t>(~none & 0xFF) << (8 * i + 1);
+  }
+  rows = accepting;
+  return accepting != 0;
+}
+#endif
+
 // The start cells (after edge handling) of one kind of walk: RowStep 0 or 1,
 // Shift the column step in letters (-1, 0, 1). Start row r' runs from 1 to
 // the last row from which the walk stays inside; start column k accepts when
@@ -122,6 +208,15 @@ bool StartCells::combine(int d, bool backwards) {
   std::uint32_t* out = accepted_[d];
   std::uint32_t& rows = rowsAccepting_[d];
   bool some;
+#if VONK_WIDE_VECTORS
+  if (gWide) {
+    switch ((lastStart + 7) / 8) {
+      case 1: some = startCellsWide<RowStep, Shift, 1>(backwards, lastStart, out, rows); break;
+      case 2: some = startCellsWide<RowStep, Shift, 2>(backwards, lastStart, out, rows); break;
+      default: some = startCellsWide<RowStep, Shift, 3>(backwards, lastStart, out, rows); break;
+    }
+  } else
+#endif
   switch ((lastStart + 3) / 4) {
     case 1: some = startCells<RowStep, Shift, 1>(backwards, lastStart, out, rows); break;
     case 2: some = startCells<RowStep, Shift, 2>(backwards, lastStart, out, rows); break;

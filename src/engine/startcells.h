@@ -81,12 +81,22 @@ class StartCells {
     return (known_ & empty_ & all) == all;
   }
 
+  // The planes slot of letter j (in reading order) of a word that fits somewhere.
+  int slotOf(int j) const { return slotOf_[j]; }
+
+  // Whether the start cells are worked out eight rows at a time where the
+  // processor can (the default); false, four at a time. Returns the
+  // setting before. For comparing the two.
+  static bool useWideVectors(bool wide);
+
  private:
   void work(int d);
   template <int RowStep, int Shift>
   bool combine(int d, bool backwards);
   template <int RowStep, int Shift, int Blocks>
   bool startCells(bool backwards, int lastStart, std::uint32_t* out, std::uint32_t& rows) const;
+  template <int RowStep, int Shift, int Blocks>
+  bool startCellsWide(bool backwards, int lastStart, std::uint32_t* out, std::uint32_t& rows) const;
 
   const GridPlanes* planes_ = nullptr;
   int length_ = 0;
@@ -98,7 +108,7 @@ class StartCells {
   // Letter j of the word is the code of planes slot slotOf_[j].
   std::uint8_t slotOf_[kMaxWalk];
 
-  // Entries 1 .. gridRows; the blocks of four start rows may reach entry 24.
+  // Entries 1 .. gridRows; the blocks of start rows may reach entry 24.
   std::uint32_t accepted_[9][kGridRows + 6];  // [0] unused
   std::uint32_t rowsAccepting_[9];
 };

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/engine_fixture.h"
+#include "engine/startcells.h"
 
 namespace vonk::test {
 namespace {
@@ -337,7 +338,20 @@ int hideBoth(PuzzleGrid& g, PuzzleGrid& expectedGrid, const std::string& word, i
   return expectedCounter;
 }
 
-TEST(HideWord, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
+// The engine's start cells are worked out four or eight rows at a time,
+// as the processor allows; both ways must give the same.
+class BothVectorWidths : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { before_ = StartCells::useWideVectors(GetParam()); }
+  void TearDown() override { StartCells::useWideVectors(before_); }
+
+ private:
+  bool before_ = false;
+};
+INSTANTIATE_TEST_SUITE_P(HideWord, BothVectorWidths, ::testing::Values(false, true),
+                         [](const auto& width) { return width.param ? "Wide" : "Narrow"; });
+
+TEST_P(BothVectorWidths, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
   // Every direction count, both geometries, several starting counters.
   RandomCases random;
   const int counters[] = {0, 0, 0, 0, 100, 199, 200, 201};
@@ -374,7 +388,7 @@ TEST(HideWord, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
   EXPECT_GT(givenUpWithRoom, 5);
 }
 
-TEST(HideWord, KeepsToTheCellByCellRulesFromWordToWord) {
+TEST_P(BothVectorWidths, KeepsToTheCellByCellRulesFromWordToWord) {
   // What the engine keeps of a grid from one call to the next must follow
   // the grid: runs of words on one grid, with cells changed between calls,
   // the geometry changed, and two grids taken in turns.
