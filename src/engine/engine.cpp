@@ -214,44 +214,25 @@ Placement hideWord(PuzzleGrid& g, Random& random, std::string_view word, int dir
 
 int randomLetter(Random& rng) { return rng.below(26) + 65; }
 
-namespace {
-
-// The jumps of 0 .. 506 steps: as many draws as the grid has cells.
-struct FillJumps {
-  static constexpr int kCells = kGridRows * (kGridColumns / 2);
-  Random::Jump after[kCells + 1];
-  constexpr FillJumps() : after{} {
-    for (int i = 0; i <= kCells; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
-  }
-};
-constexpr FillJumps kFillJumps;
-
-}  // namespace
-
-// Each free cell takes the next draw; the draw is computed from the state
-// before the filling and the number of free cells before it, so that the
-// cells do not wait for each other.
+// Row by row: first the solution layer takes the row as it is and the free
+// cells are found, with no branch on each cell (which no processor could
+// guess); then each free cell, in order, takes the next draw.
 void fillGrid(PuzzleGrid& g, Random& rng) {
-  const std::uint32_t s = rng.state();
-  int draws = 0;
   for (int r = 1; r <= g.gridRows; ++r) {
-    for (int c = 2; c <= g.gridLastColumn; c += 2) {
-      std::int16_t& cell = g.letterGrid[r][c];
-      const int was = cell;
-      // Whether the cell is free decides nothing but the values written: no
-      // branch on it, which no processor could guess.
-      const int free = static_cast<int>(was == kEmptyCell) | static_cast<int>(was == kOpenCell);
-      const int keep = free - 1;  // all bits set for a cell kept, else none
-      const Random::Jump& j = kFillJumps.after[draws + 1];
-      const std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
-      // randomLetter: below(26) + 65.
-      const auto letter = static_cast<int>(65 + ((static_cast<std::uint64_t>(state) * 26u) >> 24));
-      g.solutionGrid[r][c] = static_cast<std::int16_t>((was & keep) | (kOpenCell & ~keep));
-      cell = static_cast<std::int16_t>((was & keep) | (letter & ~keep));
-      draws += free;
+    std::int16_t* letters = g.letterGrid[r].data();
+    std::int16_t* solution = g.solutionGrid[r].data();
+    std::uint32_t free = 0;
+    for (int k = 1; k <= g.gridLastColumn / 2; ++k) {
+      const std::int16_t cell = letters[2 * k];
+      solution[2 * k] = cell;
+      free |= static_cast<std::uint32_t>((cell == kEmptyCell) | (cell == kOpenCell)) << k;
+    }
+    for (; free; free &= free - 1) {
+      const int c = 2 * __builtin_ctz(free);
+      letters[c] = static_cast<std::int16_t>(drawBelow(rng, 26) + 65);  // randomLetter
+      solution[c] = kOpenCell;
     }
   }
-  rng.apply(kFillJumps.after[draws]);
 }
 
 std::string blankPattern(std::string_view entry, char blankMark) {
