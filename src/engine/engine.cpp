@@ -214,10 +214,28 @@ Placement hideWord(PuzzleGrid& g, Random& random, std::string_view word, int dir
 
 int randomLetter(Random& rng) { return rng.below(26) + 65; }
 
+namespace {
+
+// The jumps of 0 .. 506 steps: as many draws as the grid has cells.
+struct FillJumps {
+  static constexpr int kCells = kGridRows * (kGridColumns / 2);
+  Random::Jump after[kCells + 1];
+  constexpr FillJumps() : after{} {
+    for (int i = 0; i <= kCells; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
+  }
+};
+constexpr FillJumps kFillJumps;
+
+}  // namespace
+
 // Row by row: first the solution layer takes the row as it is and the free
 // cells are found, with no branch on each cell (which no processor could
-// guess); then each free cell, in order, takes the next draw.
+// guess); then each free cell, in order, takes the next draw. Each draw is
+// computed from the state before the filling with the jump of as many
+// steps, so that the cells do not wait for each other.
 void fillGrid(PuzzleGrid& g, Random& rng) {
+  const std::uint32_t s = rng.state();
+  int draws = 0;
   for (int r = 1; r <= g.gridRows; ++r) {
     std::int16_t* letters = g.letterGrid[r].data();
     std::int16_t* solution = g.solutionGrid[r].data();
@@ -229,10 +247,14 @@ void fillGrid(PuzzleGrid& g, Random& rng) {
     }
     for (; free; free &= free - 1) {
       const int c = 2 * __builtin_ctz(free);
-      letters[c] = static_cast<std::int16_t>(drawBelow(rng, 26) + 65);  // randomLetter
+      const Random::Jump& j = kFillJumps.after[++draws];
+      const std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
+      // randomLetter: below(26) + 65.
+      letters[c] = static_cast<std::int16_t>(65 + ((static_cast<std::uint64_t>(state) * 26u) >> 24));
       solution[c] = kOpenCell;
     }
   }
+  rng.apply(kFillJumps.after[draws]);
 }
 
 std::string blankPattern(std::string_view entry, char blankMark) {
