@@ -4,6 +4,12 @@ function(vonk_target_options target)
     -Wconversion -Wno-sign-conversion -Wnon-virtual-dtor -Wold-style-cast)
   if(VONK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O3 warns of overlapping copies inside std::string's own
+    # appends that cannot happen (GCC bug 105329): a warning, not an error.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
   if(VONK_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
