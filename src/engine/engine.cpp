@@ -45,21 +45,24 @@ struct Fit {
   int row, column;
 };
 
-// The draws of one pass after its direction: twenty start cells, a row and a
-// column each. Each draw is computed from the state before the pass, with
-// the jump of as many steps, not from the draw before it, so that the tries
-// of a pass do not wait for each other.
-struct PassJumps {
-  Random::Jump after[41];
-  constexpr PassJumps() : after{} {
-    for (int i = 0; i <= 40; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
+// The jumps of 0 .. 506 steps: enough for the draws of a pass after its
+// direction (twenty start cells, a row and a column each) and for filling
+// every cell of the grid. A draw is computed from the state before the pass
+// or the filling with the jump of as many steps, not from the draw before
+// it, so that the draws do not wait for each other.
+struct Jumps {
+  static constexpr int kSteps = kGridRows * (kGridColumns / 2);
+  Random::Jump after[kSteps + 1];
+  constexpr Jumps() : after{} {
+    for (int i = 0; i <= kSteps; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
   }
 };
-constexpr PassJumps kPassJumps;
+constexpr Jumps kJumps;
+static_assert(Jumps::kSteps >= 40);
 
-// drawBelow(n) as the i-th draw of a pass that starts at state s.
-inline int drawOfPass(std::uint32_t s, int i, int n) {
-  const Random::Jump& j = kPassJumps.after[i];
+// drawBelow(n) as the draw i steps after state s.
+inline int drawAfter(std::uint32_t s, int i, int n) {
+  const Random::Jump& j = kJumps.after[i];
   std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
   return static_cast<int>((static_cast<std::uint64_t>(state) * static_cast<std::uint32_t>(n)) >> 24);
 }
@@ -71,8 +74,8 @@ struct RowJumps {
   alignas(16) std::uint32_t increment[20];
   constexpr RowJumps() : multiplier{}, increment{} {
     for (int t = 0; t < 20; ++t) {
-      multiplier[t] = kPassJumps.after[2 * t + 1].multiplier;
-      increment[t] = kPassJumps.after[2 * t + 1].increment;
+      multiplier[t] = kJumps.after[2 * t + 1].multiplier;
+      increment[t] = kJumps.after[2 * t + 1].increment;
     }
   }
 };
@@ -116,9 +119,9 @@ inline std::uint32_t rowsWithRoom(std::uint32_t s, int rows, std::uint32_t rowBi
   return result & 0x7FFFFu;
 }
 
-// A pass in direction d, with each try a look-up in
-// the start cells that direction accepts: all nineteen looked up at once,
-// then the first that fits taken.
+// A pass in direction d, with each try a look-up in the start cells that
+// direction accepts: the rows of all nineteen looked up at once, then the
+// first try that fits taken.
 bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAccepting, int rows,
                 int columnCount, int lastUnmovedRow, int length, int& r, int& c) {
   const std::uint32_t s = rng.state();
@@ -126,16 +129,16 @@ bool lookUpPass(Random& rng, const std::uint32_t* accepted, std::uint32_t rowsAc
   std::uint32_t rowFits = rowsWithRoom(s, rows, rowsAccepting >> 1);
   for (; rowFits; rowFits &= rowFits - 1) {
     const int t = __builtin_ctz(rowFits);
-    const int drawnRow = drawOfPass(s, 2 * t + 1, rows) + 1;
-    const int k = drawOfPass(s, 2 * t + 2, columnCount) + 1;
+    const int drawnRow = drawAfter(s, 2 * t + 1, rows) + 1;
+    const int k = drawAfter(s, 2 * t + 2, columnCount) + 1;
     if ((accepted[drawnRow] >> k) & 1) {
-      rng.apply(kPassJumps.after[2 * t + 2]);
+      rng.apply(kJumps.after[2 * t + 2]);
       r = drawnRow > lastUnmovedRow ? (drawnRow - length < 1 ? 1 : drawnRow - length) : drawnRow;
       c = 2 * k;
       return true;
     }
   }
-  rng.apply(kPassJumps.after[40]);
+  rng.apply(kJumps.after[40]);
   return false;
 }
 
@@ -161,7 +164,7 @@ bool findPlace(Random& rng, int& effort, StartCells& cells, int rows, int column
         effort = static_cast<int>(effort + 2 * passes);
         return false;
       }
-      rng.apply(kPassJumps.after[40]);
+      rng.apply(kJumps.after[40]);
     } else {
       const Direction& dir = kDirections[d];
       const int lastUnmovedRow = dir.rowStep ? rows + 1 - length : rows;
@@ -214,25 +217,9 @@ Placement hideWord(PuzzleGrid& g, Random& random, std::string_view word, int dir
 
 int randomLetter(Random& rng) { return rng.below(26) + 65; }
 
-namespace {
-
-// The jumps of 0 .. 506 steps: as many draws as the grid has cells.
-struct FillJumps {
-  static constexpr int kCells = kGridRows * (kGridColumns / 2);
-  Random::Jump after[kCells + 1];
-  constexpr FillJumps() : after{} {
-    for (int i = 0; i <= kCells; ++i) after[i] = Random::jump(static_cast<std::uint64_t>(i));
-  }
-};
-constexpr FillJumps kFillJumps;
-
-}  // namespace
-
 // Row by row: first the solution layer takes the row as it is and the free
 // cells are found, with no branch on each cell (which no processor could
-// guess); then each free cell, in order, takes the next draw. Each draw is
-// computed from the state before the filling with the jump of as many
-// steps, so that the cells do not wait for each other.
+// guess); then each free cell, in order, takes the next draw.
 void fillGrid(PuzzleGrid& g, Random& rng) {
   const std::uint32_t s = rng.state();
   int draws = 0;
@@ -247,14 +234,11 @@ void fillGrid(PuzzleGrid& g, Random& rng) {
     }
     for (; free; free &= free - 1) {
       const int c = 2 * __builtin_ctz(free);
-      const Random::Jump& j = kFillJumps.after[++draws];
-      const std::uint32_t state = (s * j.multiplier + j.increment) & 0xFFFFFFu;
-      // randomLetter: below(26) + 65.
-      letters[c] = static_cast<std::int16_t>(65 + ((static_cast<std::uint64_t>(state) * 26u) >> 24));
+      letters[c] = static_cast<std::int16_t>(drawAfter(s, ++draws, 26) + 65);  // randomLetter
       solution[c] = kOpenCell;
     }
   }
-  rng.apply(kFillJumps.after[draws]);
+  rng.apply(kJumps.after[draws]);
 }
 
 std::string blankPattern(std::string_view entry, char blankMark) {

@@ -51,9 +51,9 @@ class StartCells {
  public:
   // A word of `length` letters, their character codes in reading order,
   // in the grid that planes describe (the letters of a word longer than the
-  // grid is wide and deep are not read: it fits nowhere). Nothing is worked out yet: each direction is worked out the
-  // first time it is asked about. The grid must stay as it is while this is
-  // in use.
+  // grid is wide and deep are not read: it fits nowhere). Nothing is worked
+  // out yet: each direction is worked out the first time it is asked about.
+  // The grid must stay as it is while this is in use.
   void reset(GridPlanes& planes, const std::uint8_t* codes, int length);
 
   // Bit k of entry r (r = 1 .. gridRows): the try that draws row r and
