@@ -224,6 +224,11 @@ void saveAsText(Module& m) {
   paintInputRow(m);
   c.setCursor(true, c.cursorStartLine(), c.cursorStopLine());
   c.writeText("Enter filename: ");
+  // The name is read back from the field, which must hold nothing but what
+  // is typed. A puzzle maker started on its own has no blank line to paint
+  // the row with, and the action bar would still stand there.
+  c.writeText(std::string(kNameLast - kNameFirst + 1, ' '));
+  at(m, kNameRow, kNameFirst);
   c.writeText(m.settings.dataPath);
   int entry = kNameFirst + static_cast<int>(m.settings.dataPath.size());
   for (;;) {

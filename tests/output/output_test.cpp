@@ -405,6 +405,22 @@ TEST(SaveAsText, OnlyPrintableKeysAreTakenAndTheFieldEndsAtColumn56) {
   EXPECT_EQ(f.t.dir.read(std::string(36, 'X') + " Z"), savedFile(3, 0));
 }
 
+// Started on its own, the puzzle maker has no blank line to wipe rows with:
+// the action bar stays on row 23 around the field, and the name is still
+// only what was typed.
+TEST(SaveAsText, APuzzleMakerStartedOnItsOwnSavesToo) {
+  test::Context context(HandoverBlock{});
+  Module& m = context.m;
+  startModule(m);
+  ASSERT_TRUE(m.block.blankLine.empty());
+  m.con.moveCursor(23, 1);
+  m.con.writeText("P=PRINT   A=SAVE AS TEXT   S=SOLUTION   H=HIDE AGAIN   ESC=MAIN MENU   F1=HELP");
+  context.t.keys().type("on-own.puz\r");
+  saveAsText(m);
+  EXPECT_EQ(context.t.dir.read("ON-OWN.PUZ").substr(0, 28), std::string(28, ' '));
+  EXPECT_EQ(m.errorCount, 0);
+}
+
 TEST(SaveAsText, OverwritePrompt) {
   struct Case {
     std::vector<Key> answer;
