@@ -155,7 +155,9 @@ std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, 
   auto check = [&] { page.back().checks += 1; };
   add("", 4);
   check();
-  if (printerType == 1) add("", 2);
+  // Any switch but the single sheet is the continuous-feed page: a
+  // printer switch of 0 or a damaged one still fills one page.
+  if (printerType != 2) add("", 2);
   add(kHeading);
   add("", 5);
   check();

@@ -9,7 +9,8 @@ namespace vonk {
 
 // One printed copy of the puzzle screen on the active page: each line of
 // the page, with the number of keyboard checks printing makes after it.
-// 66 lines on a continuous-feed printer (type 1), 60 on a single sheet (2).
+// 60 lines on a single-sheet printer (type 2), else 66 for continuous feed
+// (type 1, and any other value a damaged printer switch may hold).
 struct PrintedLine {
   std::string text;
   int checks = 0;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "console/cp437.h"
 #include "console/programpath.h"
@@ -31,9 +30,11 @@ void say(const std::string& command, const std::string& what) {
 
 // The names of the directory of the machine's data path; a path without a
 // directory file has none (and is left without one: only saving makes it).
+// A directory file that cannot be read is a DosError, never an empty
+// directory.
 std::vector<std::string> directoryNames(Module& m) {
   std::vector<std::string> names;
-  if (!m.files.fileExists(m.settings.dataPath + kDirectoryFile)) return names;
+  if (!somethingAt(m, m.settings.dataPath + kDirectoryFile)) return names;
   loadDirectory(m);
   for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k) names.push_back(m.dir.listNames[k]);
   return names;
@@ -69,11 +70,15 @@ int showCommand(const std::vector<std::string>& args) {
   Platform p = machine.platform();
   Module m(p);
   m.settings.dataPath = dataPathOf(o.path);
+  std::string file;
   try {
-    const std::string file = findList(m, o.list);
+    file = findList(m, o.list);
     readWordList(m, file);
   } catch (const CommandError& e) {
     say("show", e.what());
+    return 1;
+  } catch (const DosError& e) {
+    say("show", describe(e, file));
     return 1;
   }
   for (int k = 1; k <= kListSlots; ++k)
@@ -82,13 +87,27 @@ int showCommand(const std::vector<std::string>& args) {
   return std::cout ? 0 : 1;
 }
 
-bool readHostFile(const std::string& path, std::string& bytes) {
+// The most a file of words is read: thirty words take a few hundred bytes,
+// and this leaves room for any comments and blank lines a person writes,
+// while a device that never ends (/dev/zero) or a huge file is refused
+// before it fills memory.
+constexpr std::size_t kLargestWordFile = 1 << 20;
+
+// Reads a file of words (or a sample list), at most kLargestWordFile bytes.
+// "" or why it could not be read.
+std::string readHostFile(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
-  return !in.bad();
+  if (!in) return std::strerror(errno);
+  bytes.clear();
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kLargestWordFile) return "larger than a file of words can be (more than 1 MiB)";
+  }
+  if (in.bad()) return std::strerror(errno);
+  return {};
 }
 
 int importCommand(const std::vector<std::string>& args) {
@@ -97,11 +116,9 @@ int importCommand(const std::vector<std::string>& args) {
     std::cout << kImportHelp;
     return 0;
   }
-  std::error_code ec;
   std::string text;
-  if (std::filesystem::is_directory(o.file, ec) || !readHostFile(o.file, text)) {
-    say("import", "cannot read " + o.file + ": " +
-                      (std::filesystem::is_directory(o.file, ec) ? "it is a folder" : std::strerror(errno)));
+  if (const std::string why = readHostFile(o.file, text); !why.empty()) {
+    say("import", "cannot read " + o.file + ": " + why);
     return 1;
   }
   const ImportedWords words = readWordLines(text);
@@ -199,8 +216,8 @@ int samplesCommand(const std::vector<std::string>& args) {
         continue;
       }
       std::string bytes;
-      if (!readHostFile(sample.string(), bytes)) {
-        say("samples", "cannot read " + sample.string());
+      if (const std::string why = readHostFile(sample.string(), bytes); !why.empty()) {
+        say("samples", "cannot read " + sample.string() + ": " + why);
         return 1;
       }
       try {

@@ -44,6 +44,16 @@ std::string codePointName(long cp) {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// A line as a message quotes it: a long one is cut, at a character's
+// start, and ends in "...".
+std::string quoted(std::string_view line) {
+  constexpr std::size_t kLongest = 40;
+  if (line.size() <= kLongest) return "'" + std::string(line) + "'";
+  std::size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return "'" + std::string(line.substr(0, cut)) + "...'";
+}
+
 }  // namespace
 
 ImportedWords readWordLines(std::string_view text) {
@@ -81,7 +91,7 @@ ImportedWords readWordLines(std::string_view text) {
       codes.push_back(static_cast<char>(code));
     }
     if (fault.empty() && codes.size() > kWordLength)
-      fault = "'" + std::string(line) + "' has " + std::to_string(codes.size()) + " characters; a word has at most " +
+      fault = quoted(line) + " has " + std::to_string(codes.size()) + " characters; a word has at most " +
               std::to_string(kWordLength);
     if (!fault.empty()) {
       out.faults.push_back({lineNumber, fault});

@@ -1,7 +1,9 @@
 #include "shell/make.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 #include <optional>
 
@@ -46,6 +48,12 @@ PuzzleGrid shapeOf(const std::string& hostPath) {
     throw CommandError("the grid file " + hostPath + ": " + errorText(e.number()) + " (error " +
                        std::to_string(e.number()) + ")");
   }
+  // A file that is not a saved puzzle reads as a shape without a cell: no
+  // puzzle can be made of it.
+  bool open = false;
+  for (int r = 1; r <= m.grid.gridRows && !open; ++r)
+    for (int c = 2; c <= m.grid.gridLastColumn && !open; c += 2) open = m.grid.letter(r, c) == kOpenCell;
+  if (!open) throw CommandError("the grid file " + hostPath + " has no cell for a letter: it is not a saved puzzle");
   return m.grid;
 }
 
@@ -139,8 +147,11 @@ struct Maker {
   std::vector<std::string> pageLines() const {
     if (o.format == Format::Page) {
       std::vector<std::string> lines;
-      for (PrintedLine& l : printedPage(m.con, printerType, m.settings.directionChoice, m.run.scrambledListShown == 4))
-        lines.push_back(std::move(l.text));
+      // The page as a printer file receives it: UTF-8, each control code of
+      // a hand-edited list as its glyph, so that nothing reaches a terminal
+      // that could work on it.
+      for (const PrintedLine& l : printedPage(m.con, printerType, m.settings.directionChoice, m.run.scrambledListShown == 4))
+        lines.push_back(cp437ToUtf8(l.text));
       return lines;
     }
     return savedpuzzle::lines(m.con, m.settings.directionChoice, m.run.scrambledListShown == 4);
@@ -208,6 +219,11 @@ std::string dataPathOf(const std::string& typed) {
   return normalizePath(toUpper(typed));
 }
 
+bool somethingAt(Module& m, const std::string& name) {
+  struct stat st{};
+  return ::stat(m.files.hostPath(name).c_str(), &st) == 0 || errno != ENOENT;
+}
+
 std::string findList(Module& m, const std::string& name) {
   const std::string directory = m.settings.dataPath + "DIRECTRI.TXT";
   // The name as the directory spells it: a hand-edited directory may hold
@@ -215,7 +231,7 @@ std::string findList(Module& m, const std::string& name) {
   std::string listed;
   try {
     m.files.hostPath(directory);  // a drive without a folder is not ready
-    if (m.files.fileExists(directory)) {
+    if (somethingAt(m, directory)) {
       loadDirectory(m);
       for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k)
         if (listed.empty() && toUpper(m.dir.listNames[k]) == name) {
@@ -229,7 +245,10 @@ std::string findList(Module& m, const std::string& name) {
   if (listed.empty()) throw CommandError("no list " + name + " in the list directory " + directory);
   const std::string file = listFileName(m.settings.dataPath, listed);
   try {
-    if (!m.files.fileExists(file)) throw DosError(err::kFileNotFound, "file not found");
+    // Opened to be sure it can be read: a file that cannot be read is its
+    // cause, not a missing file.
+    m.files.openRead(file);
+    m.files.closeAll();
   } catch (const DosError& e) {
     throw CommandError(describe(e, file));
   }
@@ -258,10 +277,18 @@ int makeCommand(const std::vector<std::string>& args) {
     say(e.what());
     return 1;
   }
-  // A PDF is for a file or a pipe, not for the terminal.
-  if (o.format == Format::Pdf && o.output.empty() && ::isatty(STDOUT_FILENO)) {
-    say("a PDF is not written to a terminal: give -o FILE.pdf, or send it to a file or a command");
-    return 1;
+  // A PDF, and the saved file's code-page bytes (which may hold control
+  // codes of a hand-edited list), are for a file or a pipe, not for the
+  // terminal.
+  if (o.output.empty() && ::isatty(STDOUT_FILENO)) {
+    if (o.format == Format::Pdf) {
+      say("a PDF is not written to a terminal: give -o FILE.pdf, or send it to a file or a command");
+      return 1;
+    }
+    if (o.format == Format::Puz) {
+      say("a saved puzzle file is not written to a terminal: give -o FILE.PUZ, or send it to a file or a command");
+      return 1;
+    }
   }
   Seed first;
   if (o.seed) {

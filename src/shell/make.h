@@ -13,8 +13,15 @@ std::string dataPathOf(const std::string& typed);
 
 // The list file of a list in the directory of the machine's data path, as
 // the list picker finds it, with run.chosenListIndex at its name. Throws
-// CommandError when the directory has no such name or the file is missing.
+// CommandError when the directory has no such name, or naming the cause
+// when the directory or the list file cannot be read.
 std::string findList(Module& m, const std::string& name);
+
+// True when a file stands at a DOS name (whatever it is: a file that cannot
+// be read, or a folder, is there and gives its own error when it is read);
+// false when nothing does. Throws DosError for a path that cannot be
+// reached.
+bool somethingAt(Module& m, const std::string& name);
 
 int makeCommand(const std::vector<std::string>& args);
 

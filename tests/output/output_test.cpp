@@ -72,8 +72,10 @@ struct PageCase {
   int scrambled;
 };
 
+// A printer switch that says neither 1 nor 2 (0 in a puzzle maker started
+// on its own, or a damaged PSWITCH.DAT) gives the continuous-feed page.
 TEST(PrintPuzzle, EveryLayoutFillsOnePage) {
-  for (int printerType : {1, 2})
+  for (int printerType : {1, 2, 0, 9})
     for (int directions : {1, 2, 3})
       for (int scrambled : {0, 4}) {
         SCOPED_TRACE(testing::Message() << "printer " << printerType << " directions " << directions
@@ -84,8 +86,8 @@ TEST(PrintPuzzle, EveryLayoutFillsOnePage) {
         f.keys().type("1\r");
         printPuzzle(*f.m);
         std::vector<std::string> lines = linesOf(f.printed());
-        ASSERT_EQ(lines.size(), printerType == 1 ? 66u : 60u);
-        const std::size_t top = printerType == 1 ? 6 : 4;
+        ASSERT_EQ(lines.size(), printerType == 2 ? 60u : 66u);
+        const std::size_t top = printerType == 2 ? 4 : 6;
         EXPECT_EQ(lines[top], "                            *** WORD SEARCH PUZZLE ***");
         EXPECT_EQ(lines[top + 6], Fixture::printedRow(1));
         EXPECT_EQ(lines[top + 27], Fixture::printedRow(22));
