@@ -13,8 +13,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "console/lock.h"
 #include "flows/mainmenu.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
@@ -81,6 +83,49 @@ struct HeldLock {
   HeldLock& operator=(const HeldLock&) = delete;
   int fd;
 };
+
+// Whether another thread (another open file description, as another
+// program has) gets the folder's lock within a short wait.
+bool otherThreadLocks(const fs::path& folder) {
+  bool locked = false;
+  std::thread([&] {
+    try {
+      FolderLock lock(folder.string(), 50);
+      locked = true;
+    } catch (const FolderBusy&) {
+    }
+  }).join();
+  return locked;
+}
+
+// Within a thread the lock nests, also by another path to the same folder,
+// and lasts until the outermost one ends; another thread, like another
+// program, is kept out for as long.
+TEST(Lock, NestsWithinAThreadAndKeepsOthersOut) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "data");
+  fs::create_directory_symlink(dir.path() / "data", dir.path() / "link");
+  {
+    FolderLock outer((dir.path() / "data").string(), 0);
+    EXPECT_FALSE(otherThreadLocks(dir.path() / "data"));
+    {
+      FolderLock inner((dir.path() / "link").string(), 0);
+    }
+    EXPECT_FALSE(otherThreadLocks(dir.path() / "link"));
+    // The lock is the folder's flock, as any program sees it.
+    const int fd = ::open((dir.path() / "data").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+  }
+  EXPECT_TRUE(otherThreadLocks(dir.path() / "data"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "data")) << "no lock file";
+  try {
+    FolderLock missing((dir.path() / "gone").string(), 0);
+    ADD_FAILURE() << "a missing folder was locked";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), err::kPathNotFound);
+  }
+}
 
 // 20 imports and the puzzle maker's F4 into one folder, all at once, round
 // after round: every name ends up in the directory, and every listed name
