@@ -34,6 +34,8 @@ class DosFiles {
   // the failing operation is performed again; it may also throw to give up.
   // Without a handler a failure throws DosError.
   void setErrorHandler(std::function<void(int)> handler) { handler_ = std::move(handler); }
+  // The handler, for steps beside these services that fail the same way.
+  const std::function<void(int)>& errorHandler() const { return handler_; }
 
   void openRead(std::string_view name);
   void openWrite(std::string_view name);

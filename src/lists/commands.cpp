@@ -62,9 +62,11 @@ void deleteListCommand(Module& m) {
     // cannot be written (a full disk) then leaves the list and its entry as
     // they were, and a list file already missing (or a folder of that name)
     // is reported without keeping a name behind that could never be deleted.
+    // Both under the folder's lock: a list of that name that another
+    // program makes meanwhile is not deleted unlisted.
     const std::string fileName = listFileName(m.settings.dataPath, m.dir.listNames[chosen]);
-    removeChosenList(m);
-    saveDirectory(m);
+    DirectoryLock lock(m, m.settings.dataPath);
+    unlistChosenList(m);
     m.files.deleteFile(fileName);
   }
   backToMainScreen(m);

@@ -1,5 +1,6 @@
 // The list directory and the list files on disk, and the directory screen.
 #include "console/errors.h"
+#include "console/screen.h"
 #include "lists/lists.h"
 #include "lists/order.h"
 
@@ -9,11 +10,27 @@ namespace {
 
 constexpr const char* kDirectoryFile = "DIRECTRI.TXT";
 
-// The directory of loadDirectory, addListName and renameChosenList: that of
-// the different path while a save goes there, else that of the data path.
-std::string directoryFile(const Module& m) {
-  const std::string& path = m.dir.otherPath.empty() ? m.settings.dataPath : m.dir.otherPath;
-  return path + kDirectoryFile;
+// The path of loadDirectory, addListName and renameChosenList: the
+// different path while a save goes there, else the data path.
+const std::string& directoryPath(const Module& m) {
+  return m.dir.otherPath.empty() ? m.settings.dataPath : m.dir.otherPath;
+}
+
+std::string directoryFile(const Module& m) { return directoryPath(m) + kDirectoryFile; }
+
+// The slot of a name in the directory in memory, 0 when it is not there:
+// the slot it was picked at while it still holds it (a hand-edited
+// directory may list a name twice), else its first.
+int slotOf(const NameSlots& names, const std::string& name, int picked = 0) {
+  if (picked >= 1 && picked <= kDirectoryCapacity && !name.empty() && names[picked] == name) return picked;
+  for (int k = 1; k <= kDirectoryCapacity && !names[k].empty(); ++k)
+    if (names[k] == name) return k;
+  return 0;
+}
+
+std::string chosenName(const Module& m) {
+  const int chosen = m.run.chosenListIndex;
+  return chosen >= 1 && chosen <= kDirectoryCapacity ? m.dir.listNames[chosen] : std::string();
 }
 
 // The whole directory in one write, so that the old file stays as it was
@@ -27,6 +44,19 @@ void writeDirectory(Module& m, const std::string& fileName) {
 }
 
 }  // namespace
+
+DirectoryLock::DirectoryLock(Module& m, const std::string& path) {
+  for (;;) {
+    try {
+      const std::string file = m.files.hostPath(path + kDirectoryFile);
+      lock_ = std::make_unique<FolderLock>(file.substr(0, file.rfind('/')));
+      return;
+    } catch (const DosError& e) {
+      if (!m.files.errorHandler()) throw;
+      m.files.errorHandler()(e.number());
+    }
+  }
+}
 
 // The make-list command's message for a directory with no room left.
 void showDirectoryFull(Module& m) {
@@ -81,9 +111,16 @@ void showDirectory(Module& m) {
 }
 
 void addListName(Module& m, const std::string& name) {
-  loadDirectory(m);
-  const int slot = insertName(m.dir.listNames, name);
-  if (slot == kNameAlreadyThere) return;
+  int slot;
+  {
+    DirectoryLock lock(m, directoryPath(m));
+    loadDirectory(m);
+    slot = insertName(m.dir.listNames, name);
+    if (slot > 0) {
+      m.run.chosenListIndex = slot;
+      writeDirectory(m, directoryFile(m));
+    }
+  }
   if (slot == kDirectoryIsFull) {
     // Only the directory of a different path can be full here; the list
     // file is saved all the same, and the directory stays at 152 names.
@@ -93,18 +130,43 @@ void addListName(Module& m, const std::string& name) {
     m.con.moveCursor(23, 1);
     m.con.writeText(m.block.blankLine);
     showDirectoryFull(m);
-    return;
   }
-  m.run.chosenListIndex = slot;
-  writeDirectory(m, directoryFile(m));
 }
 
 void renameChosenList(Module& m, const std::string& name) {
-  removeName(m.dir.listNames, m.run.chosenListIndex);
+  const std::string old = chosenName(m);
+  DirectoryLock lock(m, directoryPath(m));
+  loadDirectory(m);
+  if (const int at = slotOf(m.dir.listNames, old, m.run.chosenListIndex)) removeName(m.dir.listNames, at);
   const int slot = insertName(m.dir.listNames, name);
   if (slot > 0) m.run.chosenListIndex = slot;
+  else if (slot == kNameAlreadyThere) m.run.chosenListIndex = slotOf(m.dir.listNames, name);
   // Written even when the new name was there already: the old name has gone.
   writeDirectory(m, directoryFile(m));
+}
+
+void unlistChosenList(Module& m) {
+  const std::string old = chosenName(m);
+  DirectoryLock lock(m, m.settings.dataPath);
+  loadDirectory(m);
+  if (const int at = slotOf(m.dir.listNames, old, m.run.chosenListIndex)) removeName(m.dir.listNames, at);
+  saveDirectory(m);
+}
+
+bool listTaken(Module& m, const std::string& name) {
+  const ListDirectory saved = m.dir;
+  bool listed = false;
+  try {
+    m.dir.otherPath.clear();
+    loadDirectory(m);
+    for (int k = 1; k <= kDirectoryCapacity && !m.dir.listNames[k].empty(); ++k)
+      if (toUpper(m.dir.listNames[k]) == toUpper(name)) listed = true;
+  } catch (...) {
+    m.dir = saved;
+    throw;
+  }
+  m.dir = saved;
+  return listed || m.files.fileExists(listFileName(m.settings.dataPath, name));
 }
 
 void removeChosenList(Module& m) { removeName(m.dir.listNames, m.run.chosenListIndex); }

@@ -2,6 +2,7 @@
 // one after another, in both cases corrected, renamed, alphabetized and saved.
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "console/errors.h"
@@ -47,6 +48,7 @@ class Editor {
   Step alterLoop();
   void alphabetize();
   void listSavedList();
+  void dropMadeDirectory();
 
   void title();
   void renameLine();
@@ -70,6 +72,10 @@ class Editor {
   std::string savedFile_;     // the list file of the last save
   bool savedNewFile_ = false;  // that save made it
   bool alphabetizeOnSave_ = false;
+  // The lock of the folder whose directory the save changes, from writing
+  // the list file to listing it.
+  std::unique_ptr<DirectoryLock> saveLock_;
+  std::string madeDirectory_;  // the empty directory file the save made at another path
 };
 
 void Editor::title() {
@@ -134,7 +140,8 @@ Editor::Step Editor::newName() {
     c_.setColor(7, 0);
     if (answer.empty()) return Step::Done;
     const std::string name = storableName(answer);
-    if (!validListName(name)) continue;
+    // Nor is the name of a list that is there: its words stay as they are.
+    if (!validListName(name) || listTaken(m_, name)) continue;
     m_.list.listName = name;
     return Step::Entry;
   }
@@ -248,11 +255,15 @@ Editor::Step Editor::rename() {
     c_.setColor(7);
     const std::string answer = c_.readLine();
     if (answer.empty()) return Step::Prompt;
-    if (validListName(storableName(answer))) newName = storableName(answer);
+    // A name that is taken comes back to the prompt, before anything is
+    // renamed, so that the words typed so far stay on the screen.
+    const std::string name = storableName(answer);
+    if (validListName(name) && (toUpper(name) == toUpper(m_.list.listName) || !listTaken(m_, name))) newName = name;
   }
   m_.files.closeAll();
   if (m_.alterMode == 1) {
     const std::string& path = m_.settings.dataPath;
+    DirectoryLock lock(m_, path);
     const std::string oldFile = listFile(path), newFile = listFileName(path, newName);
     m_.files.renameFile(oldFile, newFile);
     m_.list.listName = newName;
@@ -341,12 +352,22 @@ Editor::Step Editor::save() {
   c_.setColor(15, 0);
   c_.writeText(shownName(m_.list.listName));
   std::string& other = m_.dir.otherPath;
-  if (!other.empty()) {
-    other = normalizePath(other);
-    m_.run.listFileName = listFile(other);
-    m_.files.createIfMissing(other + "DIRECTRI.TXT");
+  try {
+    if (!other.empty()) {
+      other = normalizePath(other);
+      m_.run.listFileName = listFile(other);
+      saveLock_ = std::make_unique<DirectoryLock>(m_, other);
+      const std::string directory = other + "DIRECTRI.TXT";
+      if (!m_.files.fileExists(directory)) madeDirectory_ = directory;
+      m_.files.createIfMissing(directory);
+    } else if (m_.alterMode != 1) {
+      saveLock_ = std::make_unique<DirectoryLock>(m_, m_.settings.dataPath);
+    }
+    writeWordList(m_, m_.run.listFileName);
+  } catch (const GiveUp&) {
+    dropMadeDirectory();
+    throw;
   }
-  writeWordList(m_, m_.run.listFileName);
   savedFile_ = m_.run.listFileName;
   savedNewFile_ = m_.files.madeNewFile();
   if (m_.alterMode == 1) return Step::AlterLoop;
@@ -363,7 +384,24 @@ void Editor::listSavedList() {
     addListName(m_, m_.list.listName);
   } catch (const GiveUp&) {
     if (savedNewFile_) m_.files.discardFile(savedFile_);
+    dropMadeDirectory();
+    saveLock_.reset();
     throw;
+  }
+  madeDirectory_.clear();
+  saveLock_.reset();
+}
+
+// A directory file that a given-up save made at another path goes again
+// while it is still empty: no list is in it, and the folder had none.
+void Editor::dropMadeDirectory() {
+  if (madeDirectory_.empty()) return;
+  const std::string made = std::move(madeDirectory_);
+  madeDirectory_.clear();
+  try {
+    std::error_code ec;
+    if (std::filesystem::file_size(m_.files.hostPath(made, false), ec) == 0 && !ec) m_.files.discardFile(made);
+  } catch (const DosError&) {
   }
 }
 

@@ -28,6 +28,12 @@ void say(const std::string& command, const std::string& what) {
   std::cerr << "vonk " << command << ": " << what << '\n';
 }
 
+// A directory that another program kept locked for the whole wait.
+std::string busy(const FolderBusy& e) {
+  return std::string(e.what()) + " (waited " + std::to_string(folderLockWait() / 1000) +
+         " seconds); nothing was written";
+}
+
 // The names of the directory of the machine's data path; a path without a
 // directory file has none (and is left without one: only saving makes it).
 // A directory file that cannot be read is a DosError, never an empty
@@ -141,6 +147,9 @@ int importCommand(const std::vector<std::string>& args) {
   m.settings.dataPath = dataPathOf(o.path);
   const std::string listFile = listFileName(m.settings.dataPath, name);
   try {
+    // From the question whether the name is free to the new directory in
+    // its place, no other program changes the directory.
+    DirectoryLock lock(m, m.settings.dataPath);
     const std::vector<std::string> names = directoryNames(m);
     const bool listed = std::find(names.begin(), names.end(), name) != names.end();
     const bool fileThere = m.files.fileExists(listFile);
@@ -166,6 +175,9 @@ int importCommand(const std::vector<std::string>& args) {
         throw;
       }
     }
+  } catch (const FolderBusy& e) {
+    say("import", busy(e));
+    return 1;
   } catch (const DosError& e) {
     say("import", describe(e, listFile));
     return 1;
@@ -207,6 +219,7 @@ int samplesCommand(const std::vector<std::string>& args) {
   Module m(p);
   m.settings.dataPath = "C:";
   try {
+    DirectoryLock lock(m, m.settings.dataPath);
     for (const auto& sample : samples) {
       std::string name = sample.stem().string();
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -228,9 +241,20 @@ int samplesCommand(const std::vector<std::string>& args) {
         say("samples", e.what());
         return 1;
       }
-      addListName(m, name);
+      try {
+        addListName(m, name);
+      } catch (const DosError&) {
+        // Not listed, the new list file would be an orphan that no screen
+        // shows: it goes again, and the lists copied before it stay listed.
+        m.files.discardAll();
+        m.files.discardFile(dosName);
+        throw;
+      }
       std::cout << name << '\n';
     }
+  } catch (const FolderBusy& e) {
+    say("samples", busy(e));
+    return 1;
   } catch (const DosError& e) {
     say("samples", describe(e, "C:" + std::string(kDirectoryFile)));
     return 1;

@@ -315,24 +315,80 @@ TEST_F(Alter, F5RenameStaysOnDiskAfterEscAndLaterChangesAreLost) {
   EXPECT_FALSE(t->dir.exists("APPLE.WHL"));
 }
 
-TEST_F(Alter, F5RenameOntoAnExistingListIsAnError) {
+// A name that is taken (listed, or only its file is there) is refused at
+// the rename prompt, with a bell, as a name the disk cannot hold: nothing is
+// renamed, and the words changed before it stay on the screen to be saved.
+TEST_F(Alter, F5RenameOntoATakenNameAsksAgainAndKeepsTheChanges) {
+  file("LOOSE.WHL", listFile({"UNLISTED"}));
   press(key::kF5);
   press(key::kEnter);
+  typeLine("1");
+  typeLine("CHANGED");
   typeLine("31");
-  typeLine("MOON");
+  typeLine("moon");
   ASSERT_EQ(start().outcome, test::Outcome::Waiting);
-  EXPECT_TRUE(showsError(58));
-  press(key::kEnter);
-  press(key::kEnter);
+  EXPECT_FALSE(showsError(58));
+  EXPECT_EQ(t->text(23, 1, 23), "What is NEW list name? ");
+  EXPECT_EQ(t->screen().bellsRung(), 1);
+  typeLine("LOOSE");
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23, 1, 23), "What is NEW list name? ");
+  EXPECT_EQ(t->screen().bellsRung(), 2);
+  typeLine("apple");  // its own name is no other list's
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->screen().bellsRung(), 2);
+  EXPECT_EQ(t->text(4, 19, 14), " 1 -> CHANGED ");
+  typeLine("31");
+  typeLine("PEAR");
+  typeLine("");
+  type("S");
+  press(key::kEnter);  // the data path
+  press(key::kEsc);
   ASSERT_EQ(again().outcome, test::Outcome::Waiting);
   EXPECT_TRUE(onStatusScreen());
-  EXPECT_EQ(t->dir.read("APPLE.WHL"), listFile({"RED", "GREEN"}));
+  EXPECT_EQ(t->dir.read("DIRECTRI.TXT"), "MOON\r\nPEAR\r\n");
+  EXPECT_EQ(t->dir.read("PEAR.WHL"), listFile({"CHANGED", "GREEN"}));
   EXPECT_EQ(t->dir.read("MOON.WHL"), listFile({"FULL"}));
-  EXPECT_EQ(t->dir.read("DIRECTRI.TXT"), "APPLE\r\nMOON\r\n");
+  EXPECT_EQ(t->dir.read("LOOSE.WHL"), listFile({"UNLISTED"}));
+  EXPECT_FALSE(t->dir.exists("APPLE.WHL"));
   // The mode is back to new lists: F4 asks for a new name.
   press(key::kF4);
   ASSERT_EQ(again().outcome, test::Outcome::Waiting);
   EXPECT_EQ(t->text(23, 1, 11), "Type a NEW ");
+}
+
+// F4 with the name of a list that is there rings and asks again before a
+// word is typed, and the list keeps its words; so does its rename (31) onto
+// such a name before the save.
+TEST_F(Alter, F4RefusesTheNameOfAListThatIsThere) {
+  file("LOOSE.WHL", listFile({"UNLISTED"}));
+  press(key::kF4);
+  typeLine("apple");
+  ASSERT_EQ(start().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23, 1, 67), "Type a NEW list name from 1-8 letters and/or numbers long.         ");
+  EXPECT_EQ(t->screen().bellsRung(), 1);
+  EXPECT_NE(t->text(1, 30, 12), "WORD LIST - ") << "no word entry";
+  typeLine("LOOSE");
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->screen().bellsRung(), 2);
+  typeLine("CAT");
+  typeLine("CAT");
+  typeLine("");
+  typeLine("31");
+  typeLine("MOON");
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_EQ(t->text(23, 1, 23), "What is NEW list name? ");
+  EXPECT_EQ(t->screen().bellsRung(), 3);
+  typeLine("");
+  typeLine("");
+  type("S");
+  ASSERT_EQ(again().outcome, test::Outcome::Waiting);
+  EXPECT_TRUE(onStatusScreen());
+  EXPECT_EQ(t->dir.read("DIRECTRI.TXT"), "APPLE\r\nCAT\r\nMOON\r\n");
+  EXPECT_EQ(t->dir.read("CAT.WHL"), listFile({"CAT"}));
+  EXPECT_EQ(t->dir.read("APPLE.WHL"), listFile({"RED", "GREEN"}));
+  EXPECT_EQ(t->dir.read("MOON.WHL"), listFile({"FULL"}));
+  EXPECT_EQ(t->dir.read("LOOSE.WHL"), listFile({"UNLISTED"}));
 }
 
 TEST_F(Alter, F5RenameRefusesANameTheDiskCannotHold) {

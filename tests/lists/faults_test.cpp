@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "console/lock.h"
 #include "flows/mainmenu.h"
 #include "support/harness.h"
 #include "support/tinydisk.h"
@@ -28,6 +33,16 @@ namespace fs = std::filesystem;
 using Snapshot = test::TinyDisk::Snapshot;
 
 struct Rig : test::DiskRig {
+  int lockFd = -1;  // the disk's lock as another program holds it
+  ~Rig() { unlock(); }
+  void lock() {
+    lockFd = ::open(disk.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+  }
+  void unlock() {
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
+  }
   void standardLists() {
     write("DIRECTRI.TXT", "APPLE\r\nMOON\r\n");
     write("APPLE.WHL", listFile({"RED", "GREEN"}));
@@ -60,6 +75,15 @@ void f4NewList(Rig& r) {
   r.typeLine("");
   r.typeLine("");  // the edit prompt: on to the menu
   r.press("S");
+}
+
+void f5SaveToOtherPath(Rig& r) {
+  r.press(key::kF5);
+  r.press(key::kEnter);  // APPLE
+  r.typeLine("");
+  r.press("S");
+  r.press("Y");
+  r.typeLine("A:\\OTHER");
 }
 
 void f5SaveFirstList(Rig& r, const Key& how) {
@@ -198,6 +222,38 @@ const Fault kFaults[] = {
      err::kPathFileAccess, {key::kEsc},
      [](Rig& r) { EXPECT_EQ(r.snapshot().count("APPLE.WHL"), 0u); },
      [](Snapshot& s) { s["DIRECTRI.TXT"] = "MOON\r\n"; }},
+    // Another program changes the directory (its lock is held) for longer
+    // than the save waits: the list file is not written either.
+    {"DirectoryLockedByAnotherProgram", "A:", [](Rig& r) { r.standardLists(); },
+     [](Rig& r) {
+       r.press(key::kF4);
+       r.typeLine("nut");
+       r.typeLine("walnut");
+       r.typeLine("");
+       r.typeLine("");
+       r.then([&r] { r.lock(); });  // while the menu waits for S
+       r.press("S");
+     },
+     [](Rig& r) { r.unlock(); }, err::kPermissionDenied, {},
+     [](Rig& r) {
+       EXPECT_EQ(r.snapshot()["NUT.WHL"], listFile({"WALNUT"}));
+       EXPECT_EQ(r.snapshot()["DIRECTRI.TXT"], "APPLE\r\nMOON\r\nNUT\r\n");
+     },
+     nullptr},
+    // The save to a folder without a directory file makes an empty one
+    // before the list file fails to be written; given up, it goes again.
+    {"SaveToAnotherPathWhoseListFileIsAFolder", "A:",
+     [](Rig& r) {
+       r.standardLists();
+       fs::create_directories(r.disk.file("OTHER/APPLE.WHL"));
+     },
+     f5SaveToOtherPath, [](Rig& r) { fs::remove(r.disk.file("OTHER/APPLE.WHL")); }, err::kPathFileAccess,
+     {key::kEsc},
+     [](Rig& r) {
+       EXPECT_EQ(r.snapshot()["OTHER/APPLE.WHL"], listFile({"RED", "GREEN"}));
+       EXPECT_EQ(r.snapshot()["OTHER/DIRECTRI.TXT"], "APPLE\r\n");
+     },
+     nullptr},
     {"DriveVanishesBeforeTheSave", "A:", [](Rig& r) { r.standardLists(); },
      [](Rig& r) {
        r.press(key::kF5);
@@ -218,6 +274,7 @@ struct ListFaults : ::testing::TestWithParam<Fault> {
   Snapshot before;
   void SetUp() override {
     if (!r.mapDriveA()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    setFolderLockWait(200);
     GetParam().prepare(r);
     before = r.snapshot();
     r.press(key::kF2);
@@ -227,6 +284,7 @@ struct ListFaults : ::testing::TestWithParam<Fault> {
     r.noteError();
   }
   void TearDown() override {
+    setFolderLockWait(kFolderLockWaitMs);
     r.disk.readOnly(false);
     r.disk.freeSpace();
   }

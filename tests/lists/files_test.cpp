@@ -159,18 +159,33 @@ TEST_F(Lists, ACommaInANameSplitsItWhenTheDirectoryIsReadBack) {
   EXPECT_EQ(m.dir.listNames[2], "B");
 }
 
-TEST_F(Lists, RenamingWorksOnTheDirectoryInMemory) {
+// A rename and a delete read the directory again and change the picked
+// name where it stands now: a name that another program listed since the
+// directory was loaded (here before the picked one, so that its slot moved)
+// is kept.
+TEST_F(Lists, RenamingAndDeletingReadTheDirectoryAgain) {
   t.dir.write("DIRECTRI.TXT", "APPLE\r\nMOON\r\nZOO\r\n");
   loadDirectory(m);
-  t.dir.write("DIRECTRI.TXT", "CHANGED\r\n");  // not read again
+  t.dir.write("DIRECTRI.TXT", "AAA\r\nAPPLE\r\nMOON\r\nZOO\r\n");  // another program's
   m.run.chosenListIndex = 1;
   renameChosenList(m, "NUT");
-  EXPECT_EQ(t.dir.read("DIRECTRI.TXT"), "MOON\r\nNUT\r\nZOO\r\n");
-  EXPECT_EQ(m.run.chosenListIndex, 2);
+  EXPECT_EQ(t.dir.read("DIRECTRI.TXT"), "AAA\r\nMOON\r\nNUT\r\nZOO\r\n");
+  EXPECT_EQ(m.run.chosenListIndex, 3);
+  EXPECT_EQ(m.dir.listNames[3], "NUT");
   // Onto a name already listed: the old name still leaves the directory.
-  m.run.chosenListIndex = 3;
   renameChosenList(m, "MOON");
-  EXPECT_EQ(t.dir.read("DIRECTRI.TXT"), "MOON\r\nNUT\r\n");
+  EXPECT_EQ(t.dir.read("DIRECTRI.TXT"), "AAA\r\nMOON\r\nZOO\r\n");
+  EXPECT_EQ(m.run.chosenListIndex, 2);
+
+  t.dir.write("DIRECTRI.TXT", "AAA\r\nBEE\r\nMOON\r\nZOO\r\n");
+  m.run.chosenListIndex = 2;  // MOON in the directory in memory
+  unlistChosenList(m);
+  EXPECT_EQ(t.dir.read("DIRECTRI.TXT"), "AAA\r\nBEE\r\nZOO\r\n");
+  // A name that has gone meanwhile leaves the directory as it is.
+  t.dir.write("DIRECTRI.TXT", "AAA\r\nZOO\r\n");
+  m.run.chosenListIndex = 2;  // BEE
+  unlistChosenList(m);
+  EXPECT_EQ(t.dir.read("DIRECTRI.TXT"), "AAA\r\nZOO\r\n");
 }
 
 TEST_F(Lists, TheDirectoryOfADifferentPathStaysAtItsCapacity) {
