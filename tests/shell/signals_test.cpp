@@ -114,8 +114,11 @@ TEST(ShellSignals, MakeToAFileEndedLeavesTheOldFileOrTheWholeNewOne) {
       const std::string what = std::string(step) + ", " + strsignal(sig);
       ASSERT_TRUE(WIFSIGNALED(status)) << what << ": status " << status;
       EXPECT_EQ(namesIn(d.path()), (std::set<std::string>{"APPLE.WHL", "DIRECTRI.TXT", "OUT.TXT"})) << what;
-      if (std::string(step) == "fsync") EXPECT_EQ(d.read("OUT.TXT"), "old") << what;
-      else EXPECT_NE(d.read("OUT.TXT").find("PIP"), std::string::npos) << what;
+      if (std::string(step) == "fsync") {
+        EXPECT_EQ(d.read("OUT.TXT"), "old") << what;
+      } else {
+        EXPECT_NE(d.read("OUT.TXT").find("PIP"), std::string::npos) << what;
+      }
     }
   }
 }

@@ -149,9 +149,13 @@ TEST(MakeOutput, ADeviceOrANamedPipeIsWrittenAsAStreamAndStaysWhatItIs) {
     } else {
       EXPECT_EQ(r.status, 0) << what << ": " << r.err;
     }
-    if (c.node.fifo) EXPECT_EQ(got, reference.out) << what;
+    if (c.node.fifo) {
+      EXPECT_EQ(got, reference.out) << what;
+    }
     EXPECT_TRUE(stillThere(node, c.node)) << what;
-    if (c.throughLink) EXPECT_TRUE(std::filesystem::is_symlink(scratch.path() / "link")) << what;
+    if (c.throughLink) {
+      EXPECT_TRUE(std::filesystem::is_symlink(scratch.path() / "link")) << what;
+    }
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(scratch.path())) names.insert(e.path().filename().string());
     const std::set<std::string> made = c.throughLink ? std::set<std::string>{"link", "node"} : std::set<std::string>{"node"};
