@@ -222,6 +222,9 @@ Written writeWholeFile(const std::string& path, std::string_view bytes, const Wr
   const bool descriptor = descriptorName(target);
   struct stat st{};
   const bool exists = ::stat(target.c_str(), &st) == 0;
+  // Only a name that is not there is made new: never one that cannot be
+  // looked at (a loop of links, a file for a folder).
+  if (!exists && errno != ENOENT) fail(errno, WriteStep::Open, "cannot write " + target);
   if (exists && S_ISDIR(st.st_mode)) fail(EISDIR, WriteStep::Open, "cannot write " + target);
   if (descriptor || (exists && !S_ISREG(st.st_mode))) {
     if (!options.streams) fail(EINVAL, WriteStep::Open, "not a file: " + target);
