@@ -6,12 +6,27 @@
 // the digest of each screen's cells, which the tests compare with what the
 // programs draw now.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
-#include "paper/paper.h"
+#include "console/wholefile.h"
 #include "paper/picture.h"
 #include "scenes.h"
+
+namespace {
+
+bool written(const std::string& path, const std::string& bytes) {
+  try {
+    vonk::writeWholeFile(path, bytes);
+    return true;
+  } catch (const vonk::FileWriteError& e) {
+    std::fprintf(stderr, "vonk_pictures: cannot write %s: %s\n", path.c_str(), std::strerror(e.error()));
+    return false;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,18 +38,12 @@ int main(int argc, char** argv) {
     std::string digests;
     for (const vonk::pictures::Scene& s : vonk::pictures::readmeScenes(argv[1])) {
       const std::string path = out + "/" + s.name + ".png";
-      if (std::string e = vonk::paper::writeWholeFile(path, vonk::paper::screenPng(s.page)); !e.empty()) {
-        std::fprintf(stderr, "vonk_pictures: cannot write %s: %s\n", path.c_str(), e.c_str());
-        return 1;
-      }
+      if (!written(path, vonk::paper::screenPng(s.page))) return 1;
       digests += s.name + ".png " + vonk::pictures::pageDigest(s.page) + "\n";
       std::printf("%s\n", path.c_str());
     }
     const std::string path = out + "/screens.txt";
-    if (std::string e = vonk::paper::writeWholeFile(path, digests); !e.empty()) {
-      std::fprintf(stderr, "vonk_pictures: cannot write %s: %s\n", path.c_str(), e.c_str());
-      return 1;
-    }
+    if (!written(path, digests)) return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vonk_pictures: %s\n", e.what());
     return 1;

@@ -1,5 +1,8 @@
 #include "console/cmdline.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +11,21 @@
 #endif
 
 namespace vonk {
+
+bool standardOutputWritten(const char* who, bool closeIt) {
+  errno = 0;
+  int error = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    // A write that failed before the flush (a buffer's worth went out and
+    // failed) took its errno with it.
+    error = errno != 0 ? errno : EIO;
+  } else if (closeIt && ::close(STDOUT_FILENO) != 0 && errno != EBADF) {
+    error = errno;
+  }
+  if (error == 0) return true;
+  std::fprintf(stderr, "%s: cannot write standard output: %s\n", who, std::strerror(error));
+  return false;
+}
 
 int handleCommandLine(int argc, char** argv, const char* programName) {
   if (argc <= 1) return -1;
@@ -21,11 +39,11 @@ int handleCommandLine(int argc, char** argv, const char* programName) {
         "  --help     show this help and exit\n"
         "  --version  show the version and exit\n",
         programName);
-    return 0;
+    return standardOutputWritten(programName, true) ? 0 : 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("%s %s\n", programName, VONK_VERSION);
-    return 0;
+    return standardOutputWritten(programName, true) ? 0 : 1;
   }
   std::fprintf(stderr, "%s: unknown argument '%s'\nUsage: %s [--help | --version]\n", programName, argv[1],
                programName);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +10,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "console/cp437.h"
-#include "console/leftovers.h"
 #include "console/screen.h"
+#include "console/wholefile.h"
 
 namespace vonk {
 
@@ -98,18 +96,6 @@ bool dosMatch(std::string_view pattern, std::string_view name) {
   auto [pb, pe] = split(pattern);
   auto [nb, ne] = split(name);
   return globPart(pb, nb) && globPart(pe, ne);
-}
-
-void writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw DosError(errnoNumber(errno), std::string("write: ") + std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
@@ -429,78 +415,20 @@ void DosFiles::writeQuoted(std::string_view text) {
 
 void DosFiles::writeValue(double number) { writeFileLine(numberDigits(number)); }
 
-namespace {
-
-// Creates a new file ".vonk-XXXXXX" in dir, as open() creates any new file:
-// mode 0666 less the umask, and whatever the folder's default ACL and the
-// file system make of it. Fills `path`; -1 with errno set on failure.
-int createBeside(const std::string& dir, std::string& path) {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char r[6];
-    if (::getrandom(r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) {
-      const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u + static_cast<unsigned>(attempt) * 40503u +
-                        static_cast<unsigned>(std::clock());
-      for (std::size_t i = 0; i < sizeof r; ++i) r[i] = static_cast<unsigned char>(seed >> (i * 5));
-    }
-    path = dir + "/.vonk-";
-    for (unsigned char b : r) path += kLetters[b % (sizeof kLetters - 1)];
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-}  // namespace
-
 void DosFiles::commit() {
   const std::string& target = writeTarget_;
   std::string dir = target.substr(0, target.rfind('/'));
   if (!isDir(dir)) fail(err::kPathNotFound, "folder gone: " + dir);
-  // A signal that ends the program deletes the temporary file: it is noted
-  // from the moment it exists until the moment it is the target.
-  std::string tmp;
-  int fd;
-  {
-    SignalsHeld held;
-    fd = createBeside(dir, tmp);
-    if (fd >= 0) notePendingFile(tmp.c_str());
-  }
-  if (fd < 0) fail(errnoNumber(errno), "cannot create a file in " + dir);
+  WriteOptions options;
+  options.streams = false;  // a save never goes to a device or a pipe
+  options.noteIfNew = saveNotes_.noteIfNew;
+  options.landsNoted = saveNotes_.landsNoted;
   try {
-    // The replaced file's mode is kept. The chmod is made only where the
-    // new file's mode differs, so that a file system without modes of its
-    // own (every file shows the same) still takes the save.
-    struct stat old{}, made{};
-    if (::stat(target.c_str(), &old) == 0 && ::fstat(fd, &made) == 0 &&
-        (old.st_mode & 07777) != (made.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0)
-      throw DosError(errnoNumber(errno), std::string("cannot keep the file's mode: ") + std::strerror(errno));
-    writeAll(fd, writeBuffer_);
-    if (::fsync(fd) != 0) throw DosError(errnoNumber(errno), "fsync failed");
-    if (::close(fd) != 0) {
-      fd = -1;
-      throw DosError(errnoNumber(errno), "close failed");
-    }
-    fd = -1;
-    SignalsHeld held;
-    struct stat before{};
-    const bool isNew = ::lstat(target.c_str(), &before) != 0 && errno == ENOENT;
-    if (::rename(tmp.c_str(), target.c_str()) != 0)
-      throw DosError(errnoNumber(errno), "rename failed");
-    forgetPendingFile();
-    madeNewFile_ = isNew;
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    forgetPendingFile();
-    throw;
+    madeNewFile_ = writeWholeFile(target, writeBuffer_, options).madeNew;
+  } catch (const FileWriteError& e) {
+    throw DosError(e.step() == WriteStep::Open && e.error() == EINVAL ? err::kPathFileAccess : errnoNumber(e.error()), e.what());
   }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  saveNotes_ = {};
   writing_ = false;
   writeBuffer_.clear();
   writeTarget_.clear();
@@ -523,6 +451,7 @@ void DosFiles::closeForRetry() {
 
 void DosFiles::discardAll() {
   closeForRetry();
+  saveNotes_ = {};
   writing_ = false;
   writeBuffer_.clear();
   writeTarget_.clear();

@@ -6,7 +6,7 @@
 //
 // Saving never loses the old file: a written file is kept in memory and at
 // closeAll goes to a new file beside its target, which is then renamed over
-// the target. A failed save leaves the old file as it was and keeps the
+// the target (see wholefile.h). A failed save leaves the old file as it was and keeps the
 // written lines, so that the error handler's retry of closeAll saves again.
 #pragma once
 #include <cstdio>
@@ -56,6 +56,15 @@ class DosFiles {
   // The last save that closeAll completed made a new file: none stood in
   // its place before.
   bool madeNewFile() const { return madeNewFile_; }
+  // What the next save that completes notes for a signal that ends the
+  // program (see leftovers.h): noteIfNew, a file it makes new is taken
+  // back; landsNoted, the file noted before is no longer taken back from
+  // the moment this save lands.
+  struct SaveNotes {
+    bool noteIfNew = false;
+    bool landsNoted = false;
+  };
+  void setSaveNotes(SaveNotes notes) { saveNotes_ = notes; }
   void deleteFile(std::string_view name);
   // Deletes a file without the error handler, for taking back a step of an
   // operation that was given up; false when it could not be deleted.
@@ -100,6 +109,7 @@ class DosFiles {
   std::string writeTarget_;  // host path of the file being written
   std::string writeBuffer_;
   bool madeNewFile_ = false;
+  SaveNotes saveNotes_;
 };
 
 // The names of all files matching a DOS wildcard, several to a row, written

@@ -21,6 +21,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/leftovers.h"
+#include "console/wholefile.h"
 
 extern char** environ;
 
@@ -455,52 +456,15 @@ void Printer::makePdf() {
 // PATH-3.pdf, ... that does not exist. It is written completely under a
 // temporary name beside them and then given its name, never over a file.
 void Printer::writePdfFile() {
-  std::string temp = device_ + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int e = errno;
-    throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
-                   "cannot open the printer " + device_ + ": " + std::strerror(e));
-  }
-  auto fail = [&](int e, const char* what) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw DosError(e == ENOSPC || e == EDQUOT || e == EFBIG ? err::kDiskFull : err::kDeviceIoError,
-                   std::string(what) + std::strerror(e));
-  };
-  for (std::size_t done = 0; done < job_.size();) {
-    ssize_t n = ::write(fd, job_.data() + done, job_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(n < 0 ? errno : EIO, "printer write failed: ");
-    done += static_cast<std::size_t>(n);
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0 || ::fdatasync(fd) != 0) fail(errno, "printer write failed: ");
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceIoError,
-                   std::string("printer write failed: ") + std::strerror(e));
-  }
   const std::string stem = device_.substr(0, device_.size() - 4), extension = device_.substr(device_.size() - 4);
-  for (int n = 1;; ++n) {
-    const std::string target = n == 1 ? device_ : stem + "-" + std::to_string(n) + extension;
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
-    int e = errno;
-    if (e == EINVAL || e == ENOSYS) {
-      // A file system without the no-replace rename: a new link to the
-      // file is made only where no file is.
-      if (::link(temp.c_str(), target.c_str()) == 0) {
-        ::unlink(temp.c_str());
-        return;
-      }
-      e = errno;
-    }
-    if (e == EEXIST) continue;
-    ::unlink(temp.c_str());
-    throw DosError(e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceUnavailable,
-                   "cannot name the printed file " + target + ": " + std::strerror(e));
+  try {
+    writeNewFile([&](int n) { return n == 1 ? device_ : stem + "-" + std::to_string(n) + extension; }, job_);
+  } catch (const FileWriteError& e) {
+    const int n = e.error();
+    const bool full = n == ENOSPC || n == EDQUOT || n == EFBIG;
+    const bool written = e.step() == WriteStep::Write || e.step() == WriteStep::Sync;
+    throw DosError(full ? err::kDiskFull : written ? err::kDeviceIoError : err::kDeviceUnavailable,
+                   "cannot print to " + device_ + ": " + e.what());
   }
 }
 

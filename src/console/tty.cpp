@@ -34,7 +34,6 @@ char gRestore[96];
 std::size_t gRestoreLen = 0;
 char gHandover[96];
 std::size_t gHandoverLen = 0;
-struct sigaction gPrevious[NSIG];
 bool gInstalled = false;
 std::terminate_handler gPreviousTerminate = nullptr;
 alignas(16) char gAltStack[64 * 1024];
@@ -97,10 +96,7 @@ extern "C" void onTerminatingSignal(int sig) {
   int saved = errno;
   removeLeftovers();
   restoreNow();
-  sigaction(sig, &gPrevious[sig], nullptr);
-  // Blocked while this handler runs; delivered with the previous
-  // disposition as soon as it returns.
-  raise(sig);
+  raiseAgain(sig);
   errno = saved;
 }
 
@@ -152,23 +148,10 @@ void onTerminate() {
   std::abort();
 }
 
+// While one signal restores the terminal, the others that end or stop the
+// program wait: a second one must not end it half restored.
 void install(int sig, void (*handler)(int), bool keepIgnored, int extraFlags = 0) {
-  struct sigaction old {};
-  sigaction(sig, nullptr, &old);
-  // A signal ignored when the program started (nohup, a background job)
-  // stays ignored.
-  if (keepIgnored && old.sa_handler == SIG_IGN) return;
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  // While one signal restores the terminal, the others that end or stop
-  // the program wait: a second one must not end it half restored.
-  if (handler == onTerminatingSignal || handler == onStop) {
-    for (int s : kTerminating) sigaddset(&sa.sa_mask, s);
-    sigaddset(&sa.sa_mask, SIGTSTP);
-  }
-  sa.sa_flags = extraFlags;
-  sigaction(sig, &sa, &gPrevious[sig]);
+  installSignalHandler(sig, handler, keepIgnored, handler == onTerminatingSignal || handler == onStop, extraFlags);
 }
 
 void installHandlers() {

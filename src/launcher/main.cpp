@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -8,13 +10,22 @@
 #include "shell/options.h"
 
 int main(int argc, char** argv) {
+  // A buffer that takes any help text or listing whole: a write that fails
+  // fails at the last flush, which still knows why.
+  if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   // `vonk COMMAND ...` works from the shell; `vonk` alone is the launcher.
   if (argc > 1) {
     const std::string first = argv[1];
-    if (vonk::shell::isCommand(first)) return vonk::shell::runCommand({argv, argv + argc});
+    if (vonk::shell::isCommand(first)) {
+      const int status = vonk::shell::runCommand({argv, argv + argc});
+      // The command checked its output; the close of standard output can
+      // still be the first to report a failed write.
+      if ((status == 0 || status == 3) && !vonk::standardOutputWritten(("vonk " + first).c_str(), true)) return 1;
+      return status;
+    }
     if (argc == 2 && (first == "--help" || first == "-h")) {
       std::fputs(vonk::shell::kMainHelp, stdout);
-      return 0;
+      return vonk::standardOutputWritten("vonk", true) ? 0 : 1;
     }
     if (first.empty() || first[0] != '-') {
       std::fprintf(stderr, "vonk: no command '%s'; the commands are make, import, lists, show and samples\n",

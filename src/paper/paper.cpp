@@ -1,14 +1,9 @@
 #include "paper/paper.h"
 
-#include <fcntl.h>
 #include <paper.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <mutex>
@@ -67,41 +62,6 @@ PaperSize systemPaper() {
     std::free(name);
   }
   return size ? *size : a4();
-}
-
-std::string writeWholeFile(const std::string& path, std::string_view bytes) {
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  auto fail = [&](int e) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return std::string(std::strerror(e));
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(n < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(n);
-  }
-  // A new file gets the permissions a plain creation would give it.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(temp.c_str());
-    return std::strerror(e);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int e = errno;
-    ::unlink(temp.c_str());
-    return std::strerror(e);
-  }
-  return {};
 }
 
 }  // namespace vonk::paper

@@ -2,7 +2,7 @@
 // text pages as PDF, and pictures of the text screen as PNG, drawn with
 // cairo and Pango in the DejaVu fonts. Every writer here takes plain data
 // and returns the bytes of the file; writing them is the caller's (see
-// writeWholeFile). Text is in code page 437, the program's own character
+// console/wholefile.h). Text is in code page 437, the program's own character
 // set, and becomes Unicode in the files, so that a PDF can be searched and
 // copied from.
 #pragma once
@@ -28,10 +28,5 @@ std::optional<PaperSize> paperNamed(std::string_view name);
 // file PAPERCONF names, else /etc/papersize (read by libpaper); A4 when
 // none of them names a known size.
 PaperSize systemPaper();
-
-// Writes bytes to path whole or not at all: into a new file beside it,
-// which is then renamed over it. Returns "" or the reason it failed (the
-// old file is then as it was).
-std::string writeWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace vonk::paper

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "console/cmdline.h"
 #include "console/cp437.h"
+#include "console/leftovers.h"
 #include "console/programpath.h"
 #include "lists/lists.h"
 #include "lists/order.h"
@@ -62,8 +64,7 @@ int listsCommand(const std::vector<std::string>& args) {
     say("lists", describe(e, m.settings.dataPath + kDirectoryFile));
     return 1;
   }
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return 0;  // runCommand checks that the names went out
 }
 
 int showCommand(const std::vector<std::string>& args) {
@@ -89,8 +90,7 @@ int showCommand(const std::vector<std::string>& args) {
   }
   for (int k = 1; k <= kListSlots; ++k)
     if (!m.list.wordSlots[k].empty()) std::cout << cp437ToUtf8(m.list.wordSlots[k]) << '\n';
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return 0;  // runCommand checks that the words went out
 }
 
 // The most a file of words is read: thirty words take a few hundred bytes,
@@ -164,14 +164,21 @@ int importCommand(const std::vector<std::string>& args) {
     for (auto& slot : m.list.wordSlots) slot.clear();
     for (std::size_t i = 0; i < words.words.size(); ++i) m.list.wordSlots[i + 1] = words.words[i];
     m.list.listName = name;
+    // A new list file is taken back by a signal that ends the import
+    // before the directory names it: noted as it gets its name, forgotten
+    // as the directory lands.
+    if (!listed) m.files.setSaveNotes({.noteIfNew = true, .landsNoted = false});
     writeWordList(m, listFile);
     if (!listed) {
       try {
+        m.files.setSaveNotes({.noteIfNew = false, .landsNoted = true});
         addListName(m, name);
+        forgetCreatedFile();
       } catch (const DosError&) {
         // The list would stand outside the directory: a new one goes again.
         m.files.discardAll();
         if (!fileThere) m.files.deleteFile(listFile);
+        forgetCreatedFile();
         throw;
       }
     }
@@ -287,9 +294,9 @@ bool isCommand(const std::string& word) {
          word == "help";
 }
 
-int runCommand(const std::vector<std::string>& args) {
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  const std::string& command = rest.at(0);
+namespace {
+
+int dispatch(const std::string& command, const std::vector<std::string>& rest) {
   try {
     if (command == "make") return makeCommand(rest);
     if (command == "import") return importCommand(rest);
@@ -301,6 +308,21 @@ int runCommand(const std::vector<std::string>& args) {
     std::cerr << e.what() << '\n';
     return 2;
   }
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args) {
+  // No terminal is set up here to install the handlers that take away a
+  // half-made save: the commands install them themselves.
+  removeLeftoversOnEndingSignals();
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  const std::string& command = rest.at(0);
+  const int status = dispatch(command, rest);
+  // A command that failed has said why already; one that did its work has
+  // not done it unless its output went out (help, a listing, a puzzle).
+  if ((status == 0 || status == 3) && !standardOutputWritten(("vonk " + command).c_str())) return 1;
+  return status;
 }
 
 }  // namespace vonk::shell

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "paper/paper.h"
+#include "console/wholefile.h"
 
 namespace vonk::shell {
 
@@ -20,30 +20,16 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The file a path names, through symbolic links (a link to a file not yet
-// there names that file).
-std::string resolvedTarget(const std::string& path) {
-  std::string p = path;
-  for (int depth = 0; depth < 40; ++depth) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(p, ec)) return p;
-    std::filesystem::path link = std::filesystem::read_symlink(p, ec);
-    if (ec) return p;
-    p = link.is_absolute() ? link.string() : (std::filesystem::path(folderOf(p)) / link).string();
-  }
-  return p;
-}
-
 }  // namespace
 
 Output::Output(std::string path) : path_(std::move(path)) {
-  if (path_.empty()) return;
-  target_ = resolvedTarget(path_);
+  if (path_.empty() || writtenAsStream(path_)) return;
+  const std::string target = followLinks(path_);
   struct stat st{};
-  if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("is a folder");
+  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail("is a folder");
   // Said before any work is done: a folder that is not there or takes no
   // new files.
-  if (::access(folderOf(target_).c_str(), W_OK | X_OK) != 0) fail(std::strerror(errno));
+  if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0) fail(std::strerror(errno));
 }
 
 void Output::fail(const std::string& what) {
@@ -60,11 +46,14 @@ void Output::write(std::string_view bytes) {
 
 void Output::commit() {
   if (path_.empty()) {
-    if (std::fflush(stdout) != 0) fail(std::strerror(errno));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail(std::strerror(errno));
     return;
   }
-  // Whole or not at all, with the old file's permissions.
-  if (std::string why = paper::writeWholeFile(target_, bytes_); !why.empty()) fail(why);
+  try {
+    writeWholeFile(path_, bytes_);
+  } catch (const FileWriteError& e) {
+    fail(std::strerror(e.error()));
+  }
 }
 
 }  // namespace vonk::shell

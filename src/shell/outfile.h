@@ -1,7 +1,7 @@
 // Where `vonk make` writes: standard output, or a file that is written
-// beside its target and renamed over it only when complete, so that the
-// target is never half written and an old file stays as it was after a
-// failure.
+// whole or not at all (see console/wholefile.h): the target is never half
+// written and an old file stays as it was after a failure. A device or a
+// named pipe is written as a stream, never replaced.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -26,16 +26,16 @@ class Output {
   Output& operator=(const Output&) = delete;
 
   void write(std::string_view bytes);
-  // Makes the file the target: flushed, synced and renamed over it, with
-  // the old file's permissions; a symbolic link keeps pointing at the file
-  // it names, which is replaced. Throws OutputError.
+  // Makes the file the target: synced and renamed over it, with the old
+  // file's permissions; a symbolic link keeps pointing at the file it
+  // names, which is replaced. A stream is written and closed. Throws
+  // OutputError.
   void commit();
 
  private:
   [[noreturn]] void fail(const std::string& what);
-  std::string path_;    // "" standard output
-  std::string target_;  // the file to replace, links followed
-  std::string bytes_;   // what the file will hold
+  std::string path_;   // "" standard output
+  std::string bytes_;  // what the file will hold
 };
 
 }  // namespace vonk::shell

@@ -54,18 +54,5 @@ TEST(Paper, SystemPaperFromTheVariableOrTheFileElseA4) {
   ::unsetenv("PAPERCONF");
 }
 
-TEST(Paper, WholeFileReplacesOrLeavesAsItWas) {
-  test::TempDir dir;
-  dir.write("OUT.PDF", "old");
-  ::chmod(dir.file("OUT.PDF").c_str(), 0640);
-  EXPECT_EQ(writeWholeFile(dir.file("OUT.PDF"), "new bytes"), "");
-  EXPECT_EQ(dir.read("OUT.PDF"), "new bytes");
-  struct stat st {};
-  ::stat(dir.file("OUT.PDF").c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_NE(writeWholeFile(dir.file("NO/OUT.PDF"), "x"), "");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-}
-
 }  // namespace
 }  // namespace vonk::paper
