@@ -5,6 +5,7 @@
 #include "core/layout.h"
 #include "core/screenkit.h"
 #include "lists/lists.h"
+#include "lists/order.h"
 #include "puzzle/puzzle.h"
 
 namespace vonk {
@@ -18,7 +19,12 @@ bool reducedSize(const Module& m) { return m.settings.gridSize == "Reduced"; }
 std::vector<std::string> runItems(Module& m) {
   const int limit = reducedSize(m) ? layout::kListColumnLines : kListSlots;
   const int skip = m.run.columnChoice == "2" ? layout::kListColumnLines : 0;
-  return readListItems(m, m.run.listFileName, limit, skip);
+  std::vector<std::string> items = readListItems(m, m.run.listFileName, limit, skip);
+  // A hand-edited file may hold an item longer than a list word: it is
+  // hidden as the word list shows it, cut to a word's length, so that the
+  // grid holds no letters the list does not show.
+  for (std::string& item : items) item = shownWord(item);
+  return items;
 }
 
 void showHidingList(Module& m) {
@@ -48,9 +54,9 @@ Key difficultyPrompt(Module& m) {
     writeAt(m, layout::kMessageRow, layout::kDifficultyColumn, "HAVING DIFFICULTY PLACING ", s.messageText + 16,
             s.alert);
     c.setColor(s.messageText);
-    // A list word has at most 15 letters; a longer one from a hand-edited
-    // file is cut where the message's wipe ends, so that it neither runs
-    // past column 80 (which would scroll the whole screen) nor stays behind.
+    // The run's items are cut to a word's 15 letters when read; the message
+    // is cut where its wipe ends all the same, so that it could neither run
+    // past column 80 (which would scroll the whole screen) nor stay behind.
     c.writeText(std::string_view(run.shownWord).substr(0, 16));
     c.setColor(0, s.alert);
     c.moveCursor(r, k);

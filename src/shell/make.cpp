@@ -14,6 +14,7 @@
 #include "flows/makepuzzle.h"
 #include "grids/grids.h"
 #include "lists/lists.h"
+#include "lists/order.h"
 #include "output/output.h"
 #include "paper/lazy.h"
 #include "puzzle/puzzle.h"
@@ -114,6 +115,9 @@ struct Maker {
     try {
       const bool reduced = o.grid == GridKind::Reduced;
       items = readListItems(m, file, reduced ? 15 : kListSlots, o.half == 2 ? 15 : 0);
+      // A hand-edited item longer than a list word is hidden and printed as
+      // the list shows it, cut to a word's length.
+      for (std::string& item : items) item = shownWord(item);
     } catch (const DosError& e) {
       throw CommandError(describe(e, file));
     }

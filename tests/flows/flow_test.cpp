@@ -26,6 +26,24 @@ std::vector<std::string> numbered(const char* stem, int n) {
   return v;
 }
 
+// A saved grid whose shape is a box in the top left corner: rows 1 to rows
+// and grid columns 2 to lastColumn open, the rest blocked.
+std::string boxShapeFile(int rows, int lastColumn) {
+  std::string f = "\r\n\r\n\r\n";
+  for (int r = 1; r <= 22; ++r) {
+    std::string line(79, ' ');
+    if (r <= rows)
+      for (int c = 2; c <= lastColumn; c += 2) line[c + 32] = '.';
+    f += line + "\r\n";
+  }
+  return f;
+}
+
+// A shape of 14 by 14 cells, which no word of 15 letters fits in any
+// direction.
+const char* const kSmallShape = "SMALL.PUZ";
+const int kSmallRows = 14, kSmallLastColumn = 28;
+
 // The puzzle maker after start-up, with its context in reach of the test.
 struct Flow : Context {
   Flow() { startModule(m); }
@@ -46,6 +64,13 @@ struct Flow : Context {
     keys().type(grid + listing + directions);
   }
   std::string text(int row, int column, int length) const { return t.text(row, column, length); }
+  // Grid type 2 at the grid-type question: the small shape, saved beforehand.
+  void useSmallShape() {
+    t.dir.write(kSmallShape, boxShapeFile(kSmallRows, kSmallLastColumn));
+    keys().press("2");
+    keys().type(kSmallShape);
+    keys().press(key::kEnter);
+  }
 
   // The puzzle as the screen shows it, cell for cell of the geometry in use.
   PuzzleGrid screenGrid() const {
@@ -156,26 +181,29 @@ TEST(MakePuzzle, ColumnQuestionWording) {
   EXPECT_EQ(f.text(25, 1, 80), std::string(80, ' '));
 }
 
-// Reduced grid, directions 1 only: a word of 16 letters can never fit.
+// Reduced size, directions 1 only, in the small shape: a word of 15 letters
+// can never fit. The size keeps the reduced list column and the column
+// question; the shape has the full grid's geometry.
 struct Difficulty : Flow {
   explicit Difficulty(std::vector<std::string> words, const std::string& listing = "x") {
     list("HARD", listFile(words));
     settings("R", listing, "1");
     keys().press(key::kF3);
     keys().press(key::kEnter);
-    keys().press("1");
+    useSmallShape();
     keys().press("1");
   }
+  bool inShape(int r, int c) const { return r <= kSmallRows && c <= kSmallLastColumn; }
 };
 
-const std::string kLong = "ABCDEFGHIJKLMNOP";
+const std::string kLong = "ABCDEFGHIJKLMNO";
 
 TEST(DifficultyPrompt, StandsOnTheFailedWordsLine) {
   Difficulty f({"OWL", kLong, "EMU"});
   f.run();
-  EXPECT_EQ(f.text(25, 37, 42), "HAVING DIFFICULTY PLACING " + kLong);
+  EXPECT_EQ(f.text(25, 37, 42), "HAVING DIFFICULTY PLACING " + kLong + " ");
   EXPECT_TRUE(f.t.colorsAre(25, 37, 62, 15 + 16, 12));
-  EXPECT_TRUE(f.t.colorsAre(25, 63, 78, 15, 12));
+  EXPECT_TRUE(f.t.colorsAre(25, 63, 77, 15, 12));
   EXPECT_EQ(f.text(6, 14, 15), "K = KEEP TRYING");
   EXPECT_EQ(f.text(7, 14, 15), "N = NEXT WORD  ");
   EXPECT_EQ(f.text(8, 14, 15), "Q = QUIT       ");
@@ -191,7 +219,7 @@ TEST(DifficultyPrompt, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
   f.settings("R", "x", "1");
   f.keys().press(key::kF3);
   f.keys().press(key::kEnter);
-  f.keys().press("1");
+  f.useSmallShape();
   f.keys().typeAhead({"1", "q"});  // column 1, and a Q typed on its heels
   f.run();
   EXPECT_EQ(f.text(6, 14, 15), "K = KEEP TRYING");
@@ -219,9 +247,9 @@ TEST(DifficultyPrompt, NextWordTakesTheSkippedLine) {
   PuzzleGrid g = f.screenGrid();
   EXPECT_FALSE(findWord(g, "EMU").empty());
   int dots = 0;
-  for (int r = 1; r <= 15; ++r)
-    for (int c = 2; c <= 30; c += 2) dots += g.letterGrid[r][c] == '.';
-  EXPECT_EQ(dots, 225 - 6);
+  for (int r = 1; r <= kGridRows; ++r)
+    for (int c = 2; c <= kGridColumns; c += 2) dots += g.letterGrid[r][c] == '.';
+  EXPECT_EQ(dots, kSmallRows * kSmallLastColumn / 2 - 6);
 }
 
 TEST(DifficultyPrompt, KeepTryingShowsTheWordAgain) {
@@ -246,10 +274,14 @@ TEST(DifficultyPrompt, QuitFillsTheGridWithoutTheLaterWords) {
   EXPECT_EQ(f.text(23, 1, 80), kBar);
   PuzzleGrid g = f.screenGrid();
   EXPECT_FALSE(findWord(g, "OWL").empty());
-  for (int r = 1; r <= 15; ++r)
-    for (int c = 2; c <= 30; c += 2) {
-      EXPECT_GE(g.letterGrid[r][c], 'A');
-      EXPECT_LE(g.letterGrid[r][c], 'Z');
+  for (int r = 1; r <= kGridRows; ++r)
+    for (int c = 2; c <= kGridColumns; c += 2) {
+      const int ch = g.letterGrid[r][c];
+      if (f.inShape(r, c)) {
+        EXPECT_TRUE(ch >= 'A' && ch <= 'Z') << r << "," << c;
+      } else {
+        EXPECT_EQ(ch, ' ') << r << "," << c;
+      }
     }
 }
 
@@ -270,12 +302,51 @@ TEST(DifficultyPrompt, FifteenthWordFailingStandsInTheFirstColumn) {
   EXPECT_EQ(g.text(23, 1, 80), kBar);
 }
 
+// A hand-edited item of 26 letters is hidden as the list shows it, its first
+// 15: the prompt names those, and the message stays on its row.
 TEST(DifficultyPrompt, LongHandEditedWordDoesNotScrollTheScreen) {
   Difficulty f({"OWL", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
   f.run();
-  EXPECT_EQ(f.text(25, 37, 44), "HAVING DIFFICULTY PLACING ABCDEFGHIJKLMNOP ]");
+  EXPECT_EQ(f.text(25, 37, 44), "HAVING DIFFICULTY PLACING ABCDEFGHIJKLMNO  ]");
   EXPECT_EQ(f.text(2, 21, 5), "HARD ");  // the screen stayed where it was
   EXPECT_EQ(f.text(6, 14, 15), "K = KEEP TRYING");
+}
+
+// The letters in a layer that a word put there: neither free nor blocked.
+int wordLetters(const PuzzleGrid::Layer& layer) {
+  int n = 0;
+  for (int r = 1; r <= kGridRows; ++r)
+    for (int c = 2; c <= kGridColumns; c += 2) {
+      const int ch = layer[r][c];
+      n += ch != kEmptyCell && ch != kOpenCell && ch != kBlockedCell;
+    }
+  return n;
+}
+
+// A hand-edited item of 22 letters, which the full grid could hold whole:
+// on either size it is listed and hidden as its first 15 letters, and the
+// solution holds no letter more.
+TEST(MakePuzzle, ALongHandEditedItemIsHiddenAsTheListShowsIt) {
+  for (bool reduced : {false, true}) {
+    Flow f;
+    f.list("LONG", listFile({"VERYLONGWORDTHATGOESON", "CAT"}));
+    if (reduced) f.settings("R", "x", "x");
+    f.keys().press(key::kF3);
+    f.keys().press(key::kEnter);
+    f.keys().press("1");
+    if (reduced) f.keys().press("1");
+    f.run();
+    const int column = reduced ? 14 : 2;
+    ASSERT_EQ(f.text(23, 1, 80), kBar) << reduced;
+    EXPECT_EQ(f.text(5, column, 16), "VERYLONGWORDTHA ") << reduced;
+    EXPECT_EQ(f.text(2, reduced ? 21 : 13, 5), "LONG ") << reduced;  // nothing scrolled
+    PuzzleGrid solution = f.m.grid;
+    solution.letterGrid = f.m.grid.solutionGrid;
+    EXPECT_EQ(findWord(solution, "VERYLONGWORDTHA").size(), 1u) << reduced;
+    EXPECT_FALSE(findWord(solution, "CAT").empty()) << reduced;
+    EXPECT_EQ(wordLetters(f.m.grid.solutionGrid), 15 + 3) << reduced;
+    EXPECT_EQ(f.screenGrid().letterGrid, f.m.grid.letterGrid) << reduced;
+  }
 }
 
 TEST(ShowSolution, ListedWordsStayAndScrambledOnesArePlainAgain) {
@@ -435,7 +506,10 @@ TEST(MakePuzzle, PreviewOfAnOddListFileStaysInItsColumns) {
     f.list("ODD", listFile(items, items.size()));
     f.keys().press(key::kF3);
     f.keys().press(key::kEnter);
-    if (hide) f.keys().type("1NN");  // the two long items never fit
+    if (hide) {
+      f.useSmallShape();  // where the two long items' first 15 letters never fit
+      f.keys().type("NN");
+    }
     f.run();
     if (!hide) {
       EXPECT_EQ(f.text(1, 31, 16), "WORD LIST - ODD:");  // not scrolled away
@@ -462,10 +536,10 @@ TEST(MakePuzzle, PreviewOfAnOddListFileStaysInItsColumns) {
   }
 }
 
-// Two items of 255 characters the grid alphabet does not hold: while hiding,
-// at the question about each and in the finished puzzle, each shows only in
-// its own list column (15 characters), nowhere else on the screen but in
-// the question itself on row 25.
+// Two items of 255 characters, hidden in a shape too small for even their
+// first 15: while hiding, at the question about each and in the finished
+// puzzle, each shows only in its own list column (15 characters), nowhere
+// else on the screen but in the question itself on row 25.
 TEST(MakePuzzle, HidingShowsALongHandEditedItemCutToItsColumn) {
   std::vector<std::string> items = numbered("W", 30);
   items[0] = std::string(255, '7');
@@ -484,7 +558,7 @@ TEST(MakePuzzle, HidingShowsALongHandEditedItemCutToItsColumn) {
   };
   f.keys().press(key::kF3);
   f.keys().press(key::kEnter);
-  f.keys().press("1");
+  f.useSmallShape();  // where no item of 15 characters fits
   f.keys().then([&] { look("first question"); });
   f.keys().press("N");
   f.keys().then([&] { look("second question"); });
@@ -526,15 +600,7 @@ TEST(MakePuzzle, SecondColumnOfAShortFileIsAReportedError) {
 
 // A saved grid whose shape is the left half of every row: grid columns 2 to
 // 24 open, the rest blocked.
-std::string halfShapeFile() {
-  std::string f = "\r\n\r\n\r\n";
-  for (int r = 1; r <= 22; ++r) {
-    std::string line(79, ' ');
-    for (int c = 2; c <= 24; c += 2) line[c + 32] = '.';
-    f += line + "\r\n";
-  }
-  return f;
-}
+std::string halfShapeFile() { return boxShapeFile(22, 24); }
 
 // Once a shape was loaded, the next list chosen in the same run is hidden in
 // the same shape, reloaded from its file, after the continue question (full

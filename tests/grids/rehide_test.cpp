@@ -103,6 +103,22 @@ TEST_F(Rehide, HideWordsPutsEveryWordInsideTheDrawnShape) {
   EXPECT_EQ(t.text(25, 49, 17), std::string(17, ' ')) << "the busy message is gone";
 }
 
+// A hand-edited item of 22 letters, which the whole box could hold: hiding
+// again lists and hides its first 15 letters, and the solution holds no
+// letter more.
+TEST_F(Rehide, HideWordsHidesALongHandEditedItemAsTheListShowsIt) {
+  chooseList("LONG", {"VERYLONGWORDTHATGOESON"});
+  drawShape(1, kGridRows, 2, kGridColumns);
+  press(key::ctrl('W'));
+  editor();
+  EXPECT_EQ(t.text(5, 2, 16), "VERYLONGWORDTHA ");
+  EXPECT_TRUE(hidden("VERYLONGWORDTHA"));
+  int letters = 0;
+  for (int r = 1; r <= kGridRows; ++r)
+    for (int c = 2; c <= kGridColumns; c += 2) letters += m.grid.solution(r, c) >= 'A' && m.grid.solution(r, c) <= 'Z';
+  EXPECT_EQ(letters, 15);
+}
+
 struct DifficultyWorld : RehideWorld {
   DifficultyWorld() {
     drawShape(18, 22, 2, 20);  // 5 rows of 10 cells: no room for 11 letters
@@ -181,6 +197,7 @@ TEST_F(Difficulty, NextOnThe15thWordPromptsInTheFirstColumn) {
   EXPECT_EQ(t.text(5, 18, 2), "CD");
 }
 
+// Hidden as the list shows it, its first 15 letters: the prompt names those.
 TEST_F(Difficulty, ALongHandEditedWordNeverScrollsTheScreen) {
   chooseList("SHORT", {"AB", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"});
   put(1, 2, 'T');
@@ -189,7 +206,7 @@ TEST_F(Difficulty, ALongHandEditedWordNeverScrollsTheScreen) {
   t.keys().then([&] { message = t.text(25, 37, 44); });
   press("N");
   editor();
-  EXPECT_EQ(message, "HAVING DIFFICULTY PLACING ABCDEFGHIJKLMNOP ]");
+  EXPECT_EQ(message, "HAVING DIFFICULTY PLACING ABCDEFGHIJKLMNO  ]");
   EXPECT_EQ(at(1, 2), 'T') << "the screen stayed where it was";
   EXPECT_EQ(t.text(25, 37, 42), std::string(42, ' '));
 }
