@@ -6,6 +6,7 @@
 #include "core/screenkit.h"
 #include "lists/lists.h"
 #include "lists/order.h"
+#include "engine/puzzle.h"
 #include "puzzle/puzzle.h"
 
 namespace vonk {
@@ -86,7 +87,7 @@ void hidingPass(Module& m, PassScreen screen) {
   Console& c = m.con;
   HidingRun& run = m.run;
   run.wordLimit = reducedSize(m) ? 15 : kListSlots;
-  m.p.rng.seedRandom(m.p.clock.secondsSinceMidnight());
+  const double seed = m.p.clock.secondsSinceMidnight();
   run.listWrapped = 0;
   run.placementDifficulty = 0;
   const std::vector<std::string> items = runItems(m);
@@ -99,38 +100,59 @@ void hidingPass(Module& m, PassScreen screen) {
   showHidingList(m);
   // The editor lists the words plain, whatever the settings say.
   const int form = screen == PassScreen::Editor ? kListPlain : m.settings.listingOption;
+  PuzzleOptions options;
+  options.directionCount = m.settings.directionCount;
+  options.form = form >= kListPlain && form <= kListScrambled ? static_cast<ListForm>(form) : ListForm::Listed;
+  options.blankMark = m.settings.blankMark.empty() ? ' ' : m.settings.blankMark[0];
+  options.removeRepeats = m.settings.noRepeats;
 
-  bool quit = false;
-  while (!quit && run.wordsRead < static_cast<int>(items.size())) {
-    run.currentWord = items[static_cast<std::size_t>(run.wordsRead)];
-    run.wordsRead += 1;
-    run.wordLength = static_cast<int>(run.currentWord.size());
-    run.shownWord = run.currentWord;
-    for (;;) {  // once per try of this word; again after K
-      run.placementDifficulty = 0;
-      showListEntry(m, form);
+  // The puzzle is made by the engine; the pass shows each step of it as it
+  // happens, and asks about a word that does not fit.
+  MakingSteps steps;
+  std::size_t current = items.size();  // the entry being tried
+  steps.shown = [&](std::size_t entry, const std::string& shown) {
+    if (entry != current) {
+      current = entry;
+      run.currentWord = items[entry];
+      run.wordsRead += 1;
+      run.wordLength = static_cast<int>(run.currentWord.size());
+      run.shownWord = run.currentWord;
       removeSpaces(run.currentWord);
-      if (!run.currentWord.empty()) {
-        run.wordLength = static_cast<int>(run.currentWord.size());
-        hideRunWord(m);
-      }
-      c.refresh();
-      if (run.placementDifficulty <= kEffortBound) break;
-
-      Key answer = difficultyPrompt(m);
-      run.linesShown -= 1;
-      if (answer == "K") continue;
-      if (answer == "N") {
-        run.skippedWords[run.wordsRead - 1] = 1;
-        run.placementDifficulty = 0;
-      } else {  // Q: this word and every later item stay out of the puzzle
-        run.wordsRead -= 1;
-        for (int i = run.wordsRead; i <= 30; ++i) run.skippedWords[i] = 1;
-        quit = true;
-      }
-      break;
+      if (!run.currentWord.empty()) run.wordLength = static_cast<int>(run.currentWord.size());
     }
-  }
+    run.placementDifficulty = 0;
+    c.moveCursor(run.listTopRow + run.linesShown, run.listColumn + m.settings.listShift);
+    if (form >= kListPlain && form <= kListScrambled) {
+      c.writeLine(shown);
+      run.linesShown += 1;
+    }
+    wrapListAfter(run, run.linesShown);
+    c.setColor(7, 0);
+    if (run.currentWord.empty()) c.refresh();
+  };
+  steps.placed = [&](std::size_t entry, const Placement& placed, std::string_view letters, int effort) {
+    run.placementDifficulty = effort;
+    run.hiddenWords.push_back({std::string(letters), positionOf(placed), static_cast<int>(entry)});
+    if (run.showWhileHiding == 1) showPlacedWord(m, placed, letters);
+    c.refresh();
+  };
+  steps.doesNotFit = [&](std::size_t) {
+    c.refresh();
+    const Key answer = difficultyPrompt(m);
+    run.linesShown -= 1;
+    if (answer == "K") return Difficulty::KeepTrying;
+    if (answer == "N") {
+      run.skippedWords[run.wordsRead - 1] = 1;
+      run.placementDifficulty = 0;
+      return Difficulty::NextWord;
+    }
+    // Q: this word and every later item stay out of the puzzle.
+    run.wordsRead -= 1;
+    for (int i = run.wordsRead; i <= 30; ++i) run.skippedWords[i] = 1;
+    return Difficulty::Quit;
+  };
+  Puzzle puzzle = makePuzzle(items, m.grid, options, seed, m.p.rng, steps,
+                             [&m] { return m.p.clock.secondsSinceMidnight(); });
 
   // The message row: the puzzle screen's bracket goes, the editor's stays.
   if (screen == PassScreen::Puzzle) {
@@ -142,7 +164,9 @@ void hidingPass(Module& m, PassScreen screen) {
     c.moveCursor(layout::kMessageRow, layout::kHidingListColumn);
     c.writeText(std::string(12, ' '));
   }
-  fillAndDrawGrid(m);
+  m.grid = puzzle.grid;
+  if (m.settings.noRepeats) m.run.repeatsLeft = std::move(puzzle.repeats);
+  drawGrid(m);
 }
 
 void listingPass(Module& m, int form, LeftOut leftOut) {

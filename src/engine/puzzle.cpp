@@ -1,0 +1,102 @@
+#include "engine/puzzle.h"
+
+namespace vonk {
+
+namespace {
+
+// A list word's length: an item of a hand-edited file that is longer is
+// hidden as the list shows it, cut.
+constexpr std::size_t kListWordLength = 15;
+
+}  // namespace
+
+WordPlace placeOf(const Position& walk, int length) {
+  // The steps of directions 1 to 8, in letters (see repeats.h).
+  static constexpr int kRowStep[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
+  static constexpr int kColumnStep[9] = {0, 1, 0, -1, 0, 1, -1, -1, 1};
+  const Position first = firstLetter(walk, length);
+  const int d = first.direction >= 1 && first.direction <= 8 ? first.direction : 0;
+  return {first.row, first.column / 2, kRowStep[d], kColumnStep[d], length};
+}
+
+int directionOf(const WordPlace& p) {
+  // Indexed by row step + 1 and column step + 1.
+  static constexpr int kDirection[3][3] = {{7, 4, 8}, {3, 0, 1}, {6, 2, 5}};
+  if (p.rowStep < -1 || p.rowStep > 1 || p.columnStep < -1 || p.columnStep > 1) return 0;
+  return kDirection[p.rowStep + 1][p.columnStep + 1];
+}
+
+std::string entryInForm(std::string_view entry, ListForm form, char blankMark, Random& rng) {
+  switch (form) {
+    case ListForm::FirstLetters: return firstLettersForm(entry, blankMark);
+    case ListForm::Blanks: return blankPattern(entry, blankMark);
+    case ListForm::Scrambled: return scrambleEntry(rng, entry);
+    case ListForm::Listed: break;
+  }
+  return std::string(entry);
+}
+
+Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape, const PuzzleOptions& options,
+                  double seed, Random& rng, const MakingSteps& steps, const std::function<double()>& reseed) {
+  Puzzle p;
+  p.grid = shape;
+  p.seed = seed;
+  p.options = options;
+  p.entries.resize(items.size());
+  auto shownForm = [&](const std::string& listed, Random& g) {
+    // The scrambled list seeds the generator again for every entry.
+    if (options.form == ListForm::Scrambled) g.seedRandom(reseed ? reseed() : seed);
+    return entryInForm(listed, options.form, options.blankMark, g);
+  };
+
+  rng.seedRandom(seed);
+  std::size_t i = 0;
+  for (bool quit = false; i < items.size() && !quit; ++i) {
+    PuzzleEntry& e = p.entries[i];
+    e.listed = items[i].substr(0, kListWordLength);
+    std::string letters = e.listed;
+    removeSpaces(letters);
+    for (;;) {  // once per try of this entry; again after KeepTrying
+      e.shown = shownForm(e.listed, rng);
+      if (steps.shown) steps.shown(i, e.shown);
+      if (letters.empty()) {
+        e.outcome = PuzzleEntry::Outcome::Empty;
+        break;
+      }
+      int effort = 0;
+      const Placement placed = hideWord(p.grid, rng, letters, options.directionCount, effort);
+      if (effort <= kEffortBound) {
+        e.outcome = PuzzleEntry::Outcome::Placed;
+        const Position walk = positionOf(placed);
+        e.place = placeOf(walk, static_cast<int>(letters.size()));
+        p.hidden.push_back({letters, walk, static_cast<int>(i)});
+        if (steps.placed) steps.placed(i, placed, letters, effort);
+        break;
+      }
+      const Difficulty d = steps.doesNotFit ? steps.doesNotFit(i) : Difficulty::NextWord;
+      if (d == Difficulty::KeepTrying) continue;
+      e.outcome = PuzzleEntry::Outcome::LeftOut;
+      quit = d == Difficulty::Quit;
+      break;
+    }
+  }
+  // Entries after a Quit are never shown; their form is what the list would
+  // have shown, drawn apart from the puzzle's generator.
+  for (Random apart; i < items.size(); ++i) {
+    PuzzleEntry& e = p.entries[i];
+    e.listed = items[i].substr(0, kListWordLength);
+    e.shown = shownForm(e.listed, apart);
+    e.outcome = PuzzleEntry::Outcome::LeftOut;
+  }
+
+  fillGrid(p.grid, rng);
+  if (options.removeRepeats)
+    p.repeats = removeRepeats(p.grid, p.hidden, [&rng] { return randomLetter(rng); }).remaining;
+  return p;
+}
+
+std::vector<Repeat> repeatsOf(const Puzzle& p) {
+  return p.options.removeRepeats ? p.repeats : findRepeats(p.grid, p.hidden);
+}
+
+}  // namespace vonk
