@@ -97,7 +97,7 @@ std::vector<std::vector<std::string>> corpusCommands() {
   }
   add({"NESTED", "--seed", "100", "--count", "25", "--format", "json", "--solution"});
   add({"NESTED", "--seed", "100", "--count", "25", "--format", "json", "--allow-repeats"});
-  add({"ANIMALS", "--seed", "16777215", "--count", "2", "--format", "page"});
+  add({"ANIMALS", "--seed", "16777214", "--count", "2", "--format", "page"});
   add({"ANIMALS", "--seed", "1", "--count", "2", "--format", "pdf", "--paper", "letter", "--solution"});
   return all;
 }
