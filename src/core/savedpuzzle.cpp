@@ -14,10 +14,15 @@ constexpr const char* kScrambled = "         [ONLY IN THE WORD LIST ARE SOME OR 
 }  // namespace
 
 std::vector<std::string> lines(const TextScreen& screen, int directionChoice, bool scrambled) {
+  std::vector<std::string> rows;
+  for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row) rows.push_back(screen.rowText(row, 1, kColumns));
+  return lines(rows, directionChoice, scrambled);
+}
+
+std::vector<std::string> lines(const std::vector<std::string>& screenRows, int directionChoice, bool scrambled) {
   std::vector<std::string> out = {kHeading};
   while (static_cast<int>(out.size()) < kFirstScreenLine - 1) out.emplace_back();
-  for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row)
-    out.push_back(screen.rowText(row, 1, kRowLength));
+  for (const std::string& row : screenRows) out.push_back(row.substr(0, kRowLength));
   out.insert(out.end(), {"", "", kMayRun, "", kForward, ""});
   if (directionChoice == 2 || directionChoice == 3) out.insert(out.end(), {kBackward, ""});
   if (directionChoice == 3) out.emplace_back(kDiagonal);

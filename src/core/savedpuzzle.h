@@ -22,6 +22,9 @@ inline constexpr int kGridLines = kFirstScreenLine + layout::kPuzzleBottom - 1;
 // with the sentences of the direction choice (1 to 3) and, when the list
 // was shown scrambled, the note about it.
 std::vector<std::string> lines(const TextScreen& screen, int directionChoice, bool scrambled);
+// The same file of the puzzle screen's rows 1 to 22 (80 columns each; the
+// file keeps 79).
+std::vector<std::string> lines(const std::vector<std::string>& screenRows, int directionChoice, bool scrambled);
 
 // The grid part of a screen line of the file: grid columns 1 to 46, as many
 // as the line holds.

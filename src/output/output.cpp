@@ -147,6 +147,13 @@ bool confirmOverwrite(Module& m) {
 
 std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, int directionChoice,
                                      bool scrambled) {
+  std::vector<std::string> rows;
+  for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row) rows.push_back(screen.rowText(row, 1, kColumns));
+  return printedPage(rows, printerType, directionChoice, scrambled);
+}
+
+std::vector<PrintedLine> printedPage(const std::vector<std::string>& screenRows, int printerType, int directionChoice,
+                                     bool scrambled) {
   std::vector<PrintedLine> page;
   auto add = [&](std::string text, int n = 1) {
     for (int i = 0; i < n; ++i) page.push_back({text, 0});
@@ -161,8 +168,8 @@ std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, 
   add(kHeading);
   add("", 5);
   check();
-  for (int row = layout::kPuzzleTop; row <= layout::kPuzzleBottom; ++row) {
-    add(screen.rowText(row, 1, kColumns));
+  for (const std::string& row : screenRows) {
+    add(row);
     check();
   }
   add("", 5);

@@ -17,6 +17,9 @@ struct PrintedLine {
 };
 std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, int directionChoice,
                                      bool scrambled);
+// The same page of the puzzle screen's rows 1 to 22 (80 columns each).
+std::vector<PrintedLine> printedPage(const std::vector<std::string>& screenRows, int printerType, int directionChoice,
+                                     bool scrambled);
 
 void printPuzzle(Module& m);
 void saveAsText(Module& m);
