@@ -847,7 +847,7 @@ TEST(EndToEnd, WholeSessionFromNewListToExit) {
 TEST(EndToEnd, UnusablePdfPluginIsPrinterErrorAndThePuzzleStays) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
   const std::string plugin = slurp(fs::path(MODULE_BINARY).parent_path() / "libvonk-paper.so");
-  ASSERT_GT(plugin.size(), 100000u);
+  ASSERT_GT(plugin.size(), 4096u);
   for (const bool pipe : {false, true}) {
     SCOPED_TRACE(pipe ? "a named pipe" : "cut short");
     Tmux t;

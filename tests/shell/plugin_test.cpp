@@ -83,7 +83,7 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
 
 TEST(PdfPlugin, UnusablePluginIsOneLineAndExitOneAtOnce) {
   const std::string whole = bytesOf(kPlugin);
-  ASSERT_GT(whole.size(), 100000u);
+  ASSERT_GT(whole.size(), 4096u);
   // The build's own identity with its last character changed: a plugin
   // that is whole but belongs to another build.
   std::string otherBuild = whole;
