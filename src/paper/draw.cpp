@@ -1,5 +1,6 @@
 #include "paper/draw.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vonk::paper {
@@ -34,13 +35,40 @@ std::string PdfDocument::finish() {
   return std::move(bytes_);
 }
 
+namespace {
+
+// The family of the font fontconfig gives Pango for a description: a
+// missing family is quietly replaced by whatever font there is (or none,
+// when there is no font at all), which would put the wrong letters or
+// empty boxes on the page.
+std::string familyPicked(PangoContext* context, const PangoFontDescription* wanted) {
+  PangoFont* font = pango_context_load_font(context, wanted);
+  if (!font) return "";
+  PangoFontDescription* picked = pango_font_describe(font);
+  const char* family = picked ? pango_font_description_get_family(picked) : nullptr;
+  std::string name = family ? family : "";
+  if (picked) pango_font_description_free(picked);
+  g_object_unref(font);
+  return name;
+}
+
+}  // namespace
+
 Font::Font(cairo_t* cr, const char* family, double size, bool bold) : cr_(cr) {
   description_ = pango_font_description_new();
   pango_font_description_set_family(description_, family);
   pango_font_description_set_weight(description_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_absolute_size(description_, size * PANGO_SCALE);
+  pango_font_description_set_absolute_size(description_, std::max(size, 0.0) * PANGO_SCALE);
   scratch_ = pango_cairo_create_layout(cr_);
   pango_layout_set_font_description(scratch_, description_);
+  const std::string picked = familyPicked(pango_layout_get_context(scratch_), description_);
+  if (g_ascii_strcasecmp(picked.c_str(), family) != 0) {
+    g_object_unref(scratch_);
+    pango_font_description_free(description_);
+    throw std::runtime_error(std::string("the font ") + family + " is not installed (" +
+                             (picked.empty() ? std::string("no font is found") : "the system offers " + picked) +
+                             "; install fonts-dejavu-core)");
+  }
 }
 
 Font::~Font() {
@@ -57,6 +85,12 @@ PangoLayout* Font::layout(std::string_view utf8) {
   PangoLayout* l = keep ? pango_cairo_create_layout(cr_) : scratch_;
   if (keep) pango_layout_set_font_description(l, description_);
   pango_layout_set_text(l, utf8.data(), static_cast<int>(utf8.size()));
+  // A character that neither the font nor any other installed one has
+  // would be an empty box on the page.
+  if (pango_layout_get_unknown_glyphs_count(l) > 0) {
+    if (keep) g_object_unref(l);
+    throw std::runtime_error("no installed font has every character of \"" + std::string(utf8) + "\"");
+  }
   if (keep) kept_.emplace(std::string(utf8), l);
   return l;
 }

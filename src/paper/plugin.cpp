@@ -4,3 +4,5 @@ extern "C" __attribute__((visibility("default"))) const vonk::paper::Writers* vo
   static const vonk::paper::Writers writers{&vonk::paper::worksheetsPdf, &vonk::paper::textPagesPdf};
   return &writers;
 }
+
+extern "C" __attribute__((visibility("default"))) const char* vonkPaperBuild() { return VONK_PAPER_BUILD; }

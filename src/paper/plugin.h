@@ -18,11 +18,15 @@ struct Writers {
   std::string (*textPagesPdf)(const std::vector<TextPage>& pages, const PaperSize& paper);
 };
 
-// The plugin's one exported symbol: a function returning its table. The
-// plugin is built with the programs from the same sources and compiler, so
-// the C++ types may cross.
+// The plugin's exported symbols: a function returning its table, and one
+// returning the build it belongs to (the version and a value fixed when
+// the build was configured, VONK_PAPER_BUILD in both). The table is asked
+// for only when the build is the program's own: built with the programs
+// from the same sources and compiler, the C++ types may cross.
 inline constexpr const char* kPluginFile = "libvonk-paper.so";
 inline constexpr const char* kPluginEntry = "vonkPaperWriters";
+inline constexpr const char* kPluginBuildEntry = "vonkPaperBuild";
 using PluginEntry = const Writers* (*)();
+using PluginBuild = const char* (*)();
 
 }  // namespace vonk::paper

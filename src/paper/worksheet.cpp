@@ -124,8 +124,15 @@ class SheetWriter {
     const double pitch = list_.height() * 1.3;
     const double listHeight = listRows * pitch;
 
+    // The key names the words that are not in the grid, in a small note
+    // where the sheet has its list.
+    const std::vector<std::string> note = key ? noteLines(sheet.notInGrid, width) : std::vector<std::string>{};
+    const double notePitch = footer_.height() * 1.3;
+    const double noteHeight = static_cast<double>(note.size()) * notePitch;
+
     const Bounds b = cellBounds(sheet.rows);
-    const double gridRoom = footerTop - 14 - (words.empty() ? 0 : listHeight + 18) - y;
+    const double gridRoom =
+        footerTop - 14 - (words.empty() ? 0 : listHeight + 18) - (note.empty() ? 0 : noteHeight + 18) - y;
     const double cell = std::min(width / std::max(kBoxColumns, b.columns), gridRoom / std::max(kBoxRows, b.rows));
     // A smaller grid stands in the middle of the room a box grid takes, so
     // that the list is in the same place on every sheet.
@@ -143,6 +150,9 @@ class SheetWriter {
         list_.show(words[i], left + column * columnWidth, y + row * pitch);
       }
     }
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    for (std::size_t i = 0; i < note.size(); ++i)
+      footer_.show(note[i], (paper_.width - footer_.width(note[i])) / 2, y + static_cast<double>(i) * notePitch);
 
     cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
     footer_.show(utf8(sheet.footer), kMargin, footerTop);
@@ -211,6 +221,26 @@ class SheetWriter {
       band(cr_, x0, y0, x1, y1, cell * 0.4);
       cairo_stroke(cr_);
     }
+  }
+
+  // "Not in the grid: X, Y, ..." in lines that fit the width, broken
+  // between words; none when every word is in the grid.
+  std::vector<std::string> noteLines(const std::vector<std::string>& left, double width) {
+    std::vector<std::string> lines;
+    std::string line = "Not in the grid:";
+    bool holdsWord = false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      const std::string word = utf8(left[i]) + (i + 1 < left.size() ? "," : "");
+      if (holdsWord && footer_.width(line + " " + word) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line += (line.empty() ? "" : " ") + word;
+      }
+      holdsWord = true;
+    }
+    if (!left.empty()) lines.push_back(line);
+    return lines;
   }
 
   // The letters' font at the size of the cells, made once for each size.

@@ -29,6 +29,9 @@ struct Worksheet {
   std::vector<std::string> words;
   // The placed words, for the answer key.
   std::vector<Placement> placements;
+  // The words of the list that are not in the grid (they did not fit),
+  // named in a note on the answer key.
+  std::vector<std::string> notInGrid;
   std::string footer;  // a small line at the foot: seed, directions
 };
 

@@ -161,9 +161,11 @@ struct Maker {
     return savedpuzzle::lines(m.con, m.settings.directionChoice, m.run.scrambledListShown == 4);
   }
 
-  // The puzzle as a worksheet: the list's name, the grid, the words as
-  // the list form shows them, where each hidden word lies (for the key),
-  // and a footer with the seed and the directions.
+  // The puzzle as a worksheet: the list's name, the grid, the hidden words
+  // as the list form shows them (a word that did not fit is not listed, as
+  // the printed page leaves it out: pupils would look for it in vain; the
+  // key names it), where each hidden word lies (for the key), and a footer
+  // with the seed and the directions.
   paper::Worksheet worksheet(const Seed& seed) {
     // The reading directions 1 to 8 as steps: right, down, left, up,
     // down-right, down-left, up-left, up-right.
@@ -174,8 +176,12 @@ struct Maker {
     paper::Worksheet w;
     w.title = o.list;
     w.rows = rowsOf(m.grid, m.grid.letterGrid);
-    for (const std::string& entry : items)
-      if (!entry.empty()) w.words.push_back(entryInForm(m, m.settings.listingOption, entry));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string& entry = items[i];
+      if (entry.empty()) continue;
+      if (m.run.skippedWords[i] == 1) w.notInGrid.push_back(entry);
+      else w.words.push_back(entryInForm(m, m.settings.listingOption, entry));
+    }
     for (const HiddenWord& h : m.run.hiddenWords) {
       const int length = static_cast<int>(h.letters.size());
       const Position first = firstLetter(h.at, length);

@@ -2,6 +2,7 @@
 // keys sent as exact bytes, the screen read back with capture-pane. Every
 // wait polls with a deadline.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,12 +171,12 @@ bool terminalRestored(const Tmux& t) {
 // Runs the puzzle maker from the shell as the launcher would start it. It
 // ends its command line: bash gives up the rest of a line whose job died
 // of SIGINT or stopped, so exitStatus() asks for the records afterwards.
-void startPuzzleMaker(Tmux& t) {
+void startPuzzleMaker(Tmux& t, const std::string& program = MODULE_BINARY, const std::string& env = "") {
   std::error_code ec;
   fs::remove(t.dir() / "stty.after", ec);
   fs::remove(t.dir() / "trace", ec);
-  t.command("clear; stty -g > stty.before; VONK_TRACE=$PWD/trace VONK_HANDOVER=" +
-            quoted(vonk::encodeHandover(vonk::test::launcherBlock(1))) + " " + quoted(MODULE_BINARY));
+  t.command("clear; stty -g > stty.before; " + env + " VONK_TRACE=$PWD/trace VONK_HANDOVER=" +
+            quoted(vonk::encodeHandover(vonk::test::launcherBlock(1))) + " " + quoted(program));
 }
 
 // Back at the shell prompt: the exit status shown ("exit=N") and the
@@ -837,6 +838,48 @@ TEST(EndToEnd, WholeSessionFromNewListToExit) {
   EXPECT_TRUE(terminalRestored(t)) << t.dump();
   const std::vector<std::string> left = {"DIRECTRI.TXT", "ZOO.PUZ"};
   EXPECT_EQ(dataFiles(t), left);
+}
+
+// A PDF printer with the PDF writer's plugin cut short, or a named pipe in
+// its place, beside a copy of the puzzle maker: the print is error 68, not
+// a crash or a hang, and the puzzle stays; with the plugin whole again the
+// retry prints it.
+TEST(EndToEnd, UnusablePdfPluginIsPrinterErrorAndThePuzzleStays) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string plugin = slurp(fs::path(MODULE_BINARY).parent_path() / "libvonk-paper.so");
+  ASSERT_GT(plugin.size(), 4096u);
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "cut short");
+    Tmux t;
+    std::ofstream(t.dir() / "DIRECTRI.TXT", std::ios::binary) << "PETS\r\n";
+    std::ofstream(t.dir() / "PETS.WHL", std::ios::binary) << listFile({"CAT", "DOG", "HAMSTER"});
+    const fs::path bin = t.dir() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(MODULE_BINARY, bin / "module");
+    if (pipe) ASSERT_EQ(::mkfifo((bin / "libvonk-paper.so").c_str(), 0600), 0);
+    else std::ofstream(bin / "libvonk-paper.so", std::ios::binary) << plugin.substr(0, plugin.size() / 2);
+    startPuzzleMaker(t, (bin / "module").string(), "VONK_PRINTER=$PWD/out.pdf");
+    ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+    t.bytes(kF3);
+    ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 2, "PETS"); })) << t.dump();
+    t.bytes("0d");
+    ASSERT_TRUE(t.waitForText("Type 1 for standard box shaped grid.")) << t.dump();
+    t.bytes("31");
+    const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
+    ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+    const std::vector<std::string> puzzle = t.screen();
+
+    t.bytes("50 31 0d");  // P, one copy
+    ASSERT_TRUE(t.waitFor([](const auto& s) { return s[11].find("ERROR -> 68") != std::string::npos; })) << t.dump();
+    EXPECT_FALSE(fs::exists(t.dir() / "out.pdf"));
+    // The whole plugin again, put in place as an install does; the key
+    // tries the print again.
+    std::ofstream(bin / "new.so", std::ios::binary) << plugin;
+    fs::rename(bin / "new.so", bin / "libvonk-paper.so");
+    t.bytes("0d");
+    ASSERT_TRUE(t.waitFor([&](const auto& s) { return s == puzzle; })) << t.dump();
+    ASSERT_TRUE(Tmux::eventually([&] { return slurp(t.dir() / "out.pdf").rfind("%PDF-", 0) == 0; }));
+  }
 }
 
 }  // namespace

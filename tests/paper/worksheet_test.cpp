@@ -137,6 +137,40 @@ TEST(Worksheets, ListOfThirtyLongWordsStaysOnTheSheet) {
 }
 
 
+TEST(Worksheets, KeyNamesTheWordsNotInTheGridWithinThePage) {
+  // Twenty long words left out: the note breaks into lines between words,
+  // every line within the margins and above the footer; the sheet itself
+  // does not mention them.
+  Worksheet w = puzzle("LEFT OUT", 22, 23, kColours);
+  for (int i = 0; i < 20; ++i) w.notInGrid.push_back(std::string(14, static_cast<char>('A' + i)) + "Q");
+  w.notInGrid.back() = "\x90" "T\x90";  // the key's text is code page 437 too
+  for (const PaperSize& paper : {a4(), letter()}) {
+    SCOPED_TRACE(paper.name);
+    const std::string pdf = worksheetsPdf({w}, paper, true);
+    const std::vector<std::string> pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].find("Not in the grid"), std::string::npos);
+    EXPECT_NE(pages[1].find("Not in the grid:"), std::string::npos);
+    std::vector<std::string> named;
+    double footerTop = paper.height;
+    for (const test::PdfWord& word : test::pdfWords(pdf))
+      if (word.page == 2 && word.text == "seed") footerTop = word.top;
+    for (const test::PdfWord& word : test::pdfWords(pdf)) {
+      // The note's words: those above the footer, not the title's.
+      if (word.page != 2 || word.text.size() < 5 || word.text.back() == ':' || word.text == "answer") continue;
+      if (word.bottom >= footerTop) continue;
+      std::string text = word.text;
+      if (text.back() == ',') text.pop_back();
+      named.push_back(text);
+      EXPECT_LE(word.right, paper.width - 40) << text;
+      EXPECT_GE(word.left, 40) << text;
+    }
+    std::vector<std::string> wanted;
+    for (const std::string& word : w.notInGrid) wanted.push_back(cp437ToUtf8(word));
+    EXPECT_EQ(named, wanted);
+  }
+}
+
 TEST(Worksheets, KeyShowsPlacedLettersDarkFillerLightAndABandAroundEachWord) {
   // CAT across the top row from the left, DOG down the last column.
   const Worksheet w = puzzle("KEY", 15, 15, {{"CAT", {0, 0, 0, 1, 3}}, {"DOG", {0, 14, 1, 0, 3}}}, {}, 3);

@@ -3,7 +3,9 @@
 // of bad command lines.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "paper/pdfread.h"
 #include "shell/spawn.h"
@@ -100,6 +102,72 @@ TEST(MakePdf, PaperAsAskedElseTheSystemsElseA4) {
     const PdfFacts facts = pdfFacts(f.d.read("one.pdf"));
     EXPECT_EQ(facts.pages, 1);
     EXPECT_NEAR(facts.width, c.width, 1) << testing::PrintToString(c.options) << testing::PrintToString(c.env);
+  }
+}
+
+// Long words on the reduced grid, two directions: some do not fit. The
+// worksheet lists exactly the hidden ones; the key names the others.
+TEST(MakePdf, WorksheetListsOnlyTheHiddenWordsAndTheKeyNamesTheRest) {
+  TempDir d;
+  const std::vector<std::string> words = {"ACCOMPLISHMENTS", "CHARACTERISTICS", "ENVIRONMENTALLY", "INTERNATIONALS",
+                                          "RESPONSIBILITY",  "TRANSFORMATION",  "UNDERSTANDINGS",  "EXTRAORDINARILY",
+                                          "CONGRATULATIONS", "INDEPENDENTLY",   "MISUNDERSTANDS",  "PHOTOSYNTHESIS",
+                                          "REFRIGERATORS",   "QUESTIONNAIRES",  "THUNDERSTORMS"};
+  d.write("DIRECTRI.TXT", "LONG\r\n");
+  d.write("LONG.WHL", listFile(words));
+  const std::vector<std::string> common = {"make", "LONG", "--seed", "1", "--grid", "reduced", "--directions", "2"};
+  std::vector<std::string> pdfArgs = common, jsonArgs = common;
+  for (const char* a : {"--solution", "-f", "pdf", "-o", "long.pdf"}) pdfArgs.push_back(a);
+  for (const char* a : {"-f", "json"}) jsonArgs.push_back(a);
+  const Ran described = runVonk(jsonArgs, d.path());
+  ASSERT_EQ(described.status, 0) << described.err;
+  std::set<std::string> hidden, left;
+  const json puzzles = json::parse(described.out)["puzzles"];
+  for (const auto& w : puzzles[0]["words"])
+    (w["placed"].get<bool>() ? hidden : left).insert(w["word"].get<std::string>());
+  ASSERT_FALSE(left.empty()) << "every word fitted: the case shows nothing";
+  ASSERT_FALSE(hidden.empty());
+
+  const Ran made = runVonk(pdfArgs, d.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  // The list's words are the page's words of 13 letters or more (the grid
+  // reads as single letters); on the key, the note's words end in commas.
+  std::set<std::string> sheet, key;
+  for (const PdfWord& w : pdfWords(d.read("long.pdf"))) {
+    std::string text = w.text;
+    if (!text.empty() && text.back() == ',') text.pop_back();
+    if (text.size() >= 13) (w.page == 1 ? sheet : key).insert(text);
+  }
+  EXPECT_EQ(sheet, hidden);
+  EXPECT_EQ(key, left);
+  EXPECT_NE(pdfPages(d.read("long.pdf")).at(1).find("Not in the grid:"), std::string::npos);
+
+  // When every word is in the grid, the key has no note.
+  const Ran all = runVonk({"make", "LONG", "--seed", "1", "--solution", "-f", "pdf", "-o", "all.pdf"}, d.path());
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(pdfPages(d.read("all.pdf")).at(1).find("Not in the grid"), std::string::npos);
+}
+
+// Without the fonts (a font configuration of no folders) no PDF is made:
+// one line, exit status 1, the old file as it was, no noise from Pango.
+TEST(MakePdf, NoFontsIsAnErrorAndTheOldFileStays) {
+  PdfFolder f;
+  f.d.write("fonts.conf",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>" +
+                f.d.file("cache") + "</cachedir></fontconfig>\n");
+  f.d.write("old.pdf", "%PDF-1.5 the old one");
+  const std::vector<std::string> env = {"FONTCONFIG_FILE=" + f.d.file("fonts.conf"),
+                                        "FONTCONFIG_PATH=" + f.d.path().string()};
+  for (const char* solution : {"--seed", "--solution"}) {
+    SCOPED_TRACE(solution);
+    std::vector<std::string> args = {"ANIMALS", "--seed", "1", "-f", "pdf", "-o", "old.pdf"};
+    if (std::string(solution) == "--solution") args.push_back(solution);
+    const Ran r = f.make(args, env);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("vonk make: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("DejaVu Sans"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(f.d.read("old.pdf"), "%PDF-1.5 the old one");
   }
 }
 
