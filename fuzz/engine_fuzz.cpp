@@ -1,13 +1,14 @@
-// The engine against the plain cell-by-cell rules on any bytes: words hidden
-// one after another on one grid, with cells, rows and the geometry changed
-// between them. Every call must leave the generator, the effort counter and
-// the grid exactly as the plain rules do.
+// The engine against its plain rules (hideWordPlainly) on any bytes: words
+// hidden one after another on one grid, with cells, rows and the geometry
+// changed between them. Every call must return the same placement and leave
+// the generator, the effort counter and the grid exactly as the plain rules
+// do.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "engine/cellbycell.h"
 #include "engine/engine.h"
+#include "engine/plainrules.h"
 
 namespace {
 
@@ -61,13 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vonk::Random rng, expectedRng;
       rng.seedRandom(seed);
       expectedRng.seedRandom(seed);
-      int effort = counter;
+      int effort = counter, expectedEffort = counter;
       const vonk::Placement placed = vonk::hideWord(grid, rng, word, directionCount, effort);
-      const int dirs = directionCount < 1 || directionCount > 8 ? 8 : directionCount;
-      const int expectedEffort = word.empty() ? counter : vonk::test::hideCellByCell(expected, expectedRng, word, dirs, counter);
-      if (word.empty()) expectedRng = rng;
+      const vonk::Placement plainly = vonk::hideWordPlainly(expected, expectedRng, word, directionCount, expectedEffort);
+      if (placed != plainly) std::abort();
       if (effort != expectedEffort || rng.state() != expectedRng.state()) std::abort();
-      if (placed.placed != (!word.empty() && expectedEffort <= vonk::kEffortBound)) std::abort();
       if (grid.letterGrid != expected.letterGrid) std::abort();
     }
   }

@@ -2,6 +2,11 @@
 // letters, scrambling a word, and the forms a word list is shown in. It
 // works on a grid, a generator and a word, and draws nothing: what it placed
 // is returned, and the puzzle screen shows it.
+//
+// What hideWord does is defined in plainrules.h: the rules of a hiding call
+// written out draw by draw and cell by cell, as hideWordPlainly. hideWord
+// works the same decisions out faster and must agree with it exactly (the
+// place, the draws from the generator, the effort counter).
 #pragma once
 #include <string>
 #include <string_view>
@@ -21,6 +26,8 @@ struct Placement {
   int rowStep = 0;
   int columnStep = 0;
   bool backwards = false;
+
+  friend bool operator==(const Placement&, const Placement&) = default;
 };
 
 // The effort counter at which a word is given up: a pass that would start
@@ -28,7 +35,8 @@ struct Placement {
 inline constexpr int kEffortBound = 200;
 
 // Hides word (no blanks) in the cells of g in use, drawing from the first
-// directionCount directions (1 to 8; anything else counts as 8). effort is
+// directionCount directions (1 to 8; anything else counts as 8), by the
+// rules of hideWordPlainly (plainrules.h). effort is
 // the run's effort counter: 2 more after every pass that found no place; a
 // word is given up when a pass would start with it above kEffortBound.
 // Where the letters of the grid stand is kept from one call to the next (for

@@ -5,11 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "engine/engine.h"
+
+namespace vonk {
+
+// A placement in a failed expectation, as its fields.
+inline void PrintTo(const Placement& p, std::ostream* out) {
+  *out << (p.placed ? "placed at (" : "not placed (") << p.row << ", " << p.column << ") step (" << p.rowStep << ", "
+       << p.columnStep << ")" << (p.backwards ? " backwards" : "");
+}
+
+}  // namespace vonk
 
 namespace vonk::test {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <set>
 
-#include "engine/cellbycell.h"
 #include "engine/engine_fixture.h"
+#include "engine/plainrules.h"
 #include "engine/startcells.h"
 
 namespace vonk::test {
@@ -234,7 +234,8 @@ TEST(HideWord, ReturnsWhereThePlacedWordReads) {
 
 // Random grids of few letters, so that words cross, coincide three times
 // and run out of room; words of 1 to 26 letters of the same letters and
-// dots; now and then a cell holding a code that is no character.
+// dots, now and then an empty one; now and then a cell holding a code that
+// is no character; now and then a direction count outside 1 .. 8.
 struct RandomCases {
   std::mt19937 pick{2024};
   const std::string alphabet = "ABC.";
@@ -256,28 +257,30 @@ struct RandomCases {
   }
   std::string word() {
     std::string w;
+    if (chance(0.01)) return w;
     const int length = chance(0.05) ? number(16, 26) : number(1, 15);
     for (int j = 0; j < length; ++j) w.push_back(alphabet[number(0, 3)]);
     return w;
   }
-  int directionCount() { return std::array{2, 4, 8}[number(0, 2)]; }
+  int directionCount() { return chance(0.05) ? std::array{0, 9, -1}[number(0, 2)] : std::array{2, 4, 8}[number(0, 2)]; }
 };
 
-// One call of the engine and of the plain rules from the same state: the
-// generator, the counter and the grid must come out the same. Returns the
-// counter.
+// One call of the engine and of its plain rules from the same state: the
+// placement, the generator, the counter and the grid must come out the
+// same. Returns the counter.
 int hideBoth(PuzzleGrid& g, PuzzleGrid& expectedGrid, const std::string& word, int directionCount, int counter,
              std::uint32_t seed, const std::string& where) {
   Random expectedRng;
   expectedRng.seedRandom(seed);
-  const int expectedCounter = hideCellByCell(expectedGrid, expectedRng, word, directionCount, counter);
+  int expectedCounter = counter;
+  const Placement expected = hideWordPlainly(expectedGrid, expectedRng, word, directionCount, expectedCounter);
   Random rng;
   rng.seedRandom(seed);
   int effort = counter;
   Placement placed = hideWord(g, rng, word, directionCount, effort);
   const int length = static_cast<int>(word.size());
+  EXPECT_EQ(placed, expected) << where << " word " << word;
   EXPECT_EQ(effort, expectedCounter) << where << " word " << word;
-  EXPECT_EQ(placed.placed, expectedCounter <= kEffortBound) << where << " word " << word;
   EXPECT_EQ(rng.state(), expectedRng.state()) << where << " word " << word;
   for (int j = 0; placed.placed && j < length; ++j)
     EXPECT_EQ(g.letterGrid[placed.row + placed.rowStep * j][placed.column + placed.columnStep * j],
@@ -300,7 +303,7 @@ class BothVectorWidths : public ::testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(HideWord, BothVectorWidths, ::testing::Values(false, true),
                          [](const auto& width) { return width.param ? "Wide" : "Narrow"; });
 
-TEST_P(BothVectorWidths, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
+TEST_P(BothVectorWidths, MakesTheDrawsAndDecisionsOfThePlainRules) {
   // Every direction count, both geometries, several starting counters.
   RandomCases random;
   const int counters[] = {0, 0, 0, 0, 100, 199, 200, 201};
@@ -321,11 +324,12 @@ TEST_P(BothVectorWidths, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
       ++givenUp;
       // Was there a start cell that fits, never drawn?
       bool room = false;
-      for (int d = 1; d <= directionCount; ++d)
+      const int directions = directionCount < 1 || directionCount > 8 ? 8 : directionCount;
+      for (int d = 1; d <= directions; ++d)
         for (int r = 1; r <= g.gridRows; ++r)
           for (int c = 2; c <= g.gridLastColumn; c += 2) {
             int start = r;
-            room = room || tryFits(g, word, d, start, c);
+            room = room || plain::tryFits(g, word, d, start, c);
           }
       givenUpWithRoom += room;
     }
@@ -337,7 +341,7 @@ TEST_P(BothVectorWidths, MakesTheDrawsAndDecisionsOfTheCellByCellRules) {
   EXPECT_GT(givenUpWithRoom, 5);
 }
 
-TEST_P(BothVectorWidths, KeepsToTheCellByCellRulesFromWordToWord) {
+TEST_P(BothVectorWidths, KeepsToThePlainRulesFromWordToWord) {
   // What the engine keeps of a grid from one call to the next must follow
   // the grid: runs of words on one grid, with cells changed between calls,
   // the geometry changed, and two grids taken in turns.
