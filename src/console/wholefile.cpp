@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "console/leftovers.h"
 
@@ -122,16 +123,26 @@ class Temporary {
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
 
-  // The bytes, synced and closed; mode is the one the file keeps (0: as
-  // created).
-  void fill(std::string_view bytes, mode_t mode) {
+  // The mode the file keeps (0: as created).
+  void keepMode(mode_t mode) {
     // The chmod is made only where the new file's mode differs, so that a
     // file system without modes of its own (every file shows the same)
     // still takes the write.
     struct stat made{};
     if (mode != 0 && ::fstat(fd_, &made) == 0 && (made.st_mode & 07777) != mode && ::fchmod(fd_, mode) != 0)
       fail(errno, WriteStep::Write, "cannot keep the file's mode");
+  }
+  void append(std::string_view bytes) {
     if (const int e = writeAll(fd_, bytes); e != 0) fail(e, WriteStep::Write, "write failed");
+  }
+  // The bytes, synced and closed; mode is the one the file keeps (0: as
+  // created).
+  void fill(std::string_view bytes, mode_t mode) {
+    keepMode(mode);
+    append(bytes);
+    finish();
+  }
+  void finish() {
     step("fsync", target_);
     if (::fsync(fd_) != 0) fail(errno, WriteStep::Sync, "fsync failed");
     const int fd = fd_;
@@ -237,6 +248,64 @@ Written writeWholeFile(const std::string& path, std::string_view bytes, const Wr
   Written w{target, false};
   temp.name(target, true, options, w.madeNew);
   syncFolder(dir, target);
+  return w;
+}
+
+struct WholeFileWriter::Open {
+  std::string target;
+  std::unique_ptr<Temporary> temp;  // a regular file
+  int stream = -1;                  // else the stream, open as it is
+};
+
+WholeFileWriter::WholeFileWriter(const std::string& path, const WriteOptions& options)
+    : open_(std::make_unique<Open>()), options_(options) {
+  Open& o = *open_;
+  o.target = followLinks(path);
+  const bool descriptor = descriptorName(o.target);
+  struct stat st{};
+  const bool exists = ::stat(o.target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) fail(errno, WriteStep::Open, "cannot write " + o.target);
+  if (exists && S_ISDIR(st.st_mode)) fail(EISDIR, WriteStep::Open, "cannot write " + o.target);
+  if (descriptor || (exists && !S_ISREG(st.st_mode))) {
+    if (!options.streams) fail(EINVAL, WriteStep::Open, "not a file: " + o.target);
+    o.stream = ::open(o.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (descriptor ? O_APPEND : 0));
+    if (o.stream < 0) fail(errno, WriteStep::Open, "cannot open " + o.target);
+    struct stat now{};
+    // A regular file that took the stream's place since it was looked at
+    // is written whole, as any file.
+    if (descriptor || ::fstat(o.stream, &now) != 0 || !S_ISREG(now.st_mode)) return;
+    ::close(o.stream);
+    o.stream = -1;
+  }
+  o.temp = std::make_unique<Temporary>(folderOf(o.target), o.target);
+  o.temp->keepMode(exists ? (st.st_mode & 07777) : 0);
+}
+
+WholeFileWriter::~WholeFileWriter() {
+  if (open_ && open_->stream >= 0) ::close(open_->stream);
+}
+
+void WholeFileWriter::write(std::string_view bytes) {
+  Open& o = *open_;
+  if (o.stream >= 0) {
+    if (const int e = writeAll(o.stream, bytes); e != 0) fail(e, WriteStep::Write, "write failed");
+    return;
+  }
+  o.temp->append(bytes);
+}
+
+Written WholeFileWriter::commit() {
+  Open& o = *open_;
+  Written w{o.target, false};
+  if (o.stream >= 0) {
+    const int fd = o.stream;
+    o.stream = -1;
+    if (::close(fd) != 0) fail(errno, WriteStep::Write, "write failed");
+    return w;
+  }
+  o.temp->finish();
+  o.temp->name(o.target, true, options_, w.madeNew);
+  syncFolder(folderOf(o.target), o.target);
   return w;
 }
 

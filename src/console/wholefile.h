@@ -9,6 +9,7 @@
 // created, replaced or renamed over.
 #pragma once
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,6 +61,27 @@ bool writtenAsStream(const std::string& path);
 // Writes bytes to path (see above). A folder is EISDIR. Throws
 // FileWriteError; the target is then as it was (a stream may hold part).
 Written writeWholeFile(const std::string& path, std::string_view bytes, const WriteOptions& options = {});
+
+// A whole file written piece by piece, by the same rules as
+// writeWholeFile: the pieces go into the temporary file (or the stream) as
+// they come, so that a large file is not held in memory, and commit()
+// makes it the target. Without commit() the temporary file goes again and
+// the target stays as it was (a stream may hold part). Throws
+// FileWriteError.
+class WholeFileWriter {
+ public:
+  explicit WholeFileWriter(const std::string& path, const WriteOptions& options = {});
+  ~WholeFileWriter();
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+  void write(std::string_view bytes);
+  Written commit();
+
+ private:
+  struct Open;
+  std::unique_ptr<Open> open_;
+  WriteOptions options_;
+};
 
 // Writes bytes to a new file, never over one: the first of nameOf(1),
 // nameOf(2), ... where no file is, all in one folder. Throws

@@ -11,14 +11,13 @@
 #include "core/handover.h"
 #include "core/savedpuzzle.h"
 #include "engine/engine.h"
-#include "flows/makepuzzle.h"
+#include "engine/puzzle.h"
 #include "grids/grids.h"
 #include "lists/lists.h"
 #include "lists/order.h"
 #include "output/output.h"
+#include "output/views.h"
 #include "paper/lazy.h"
-#include "puzzle/puzzle.h"
-#include "settings/dialogue.h"
 #include "shell/machine.h"
 #include "shell/outfile.h"
 #include "shell/puzzlejson.h"
@@ -81,84 +80,73 @@ std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& la
   return rows;
 }
 
+// The puzzles of one command: the list, the shape and the printer switch
+// read once, then each puzzle made by makePuzzle and shown in the format.
 struct Maker {
   const MakeOptions& o;
-  ShellMachine machine;
-  Platform platform = machine.platform();
-  Module m{platform};
   std::vector<std::string> items;  // the entries the puzzle takes
-  PuzzleGrid shape;
-  bool shaped = false;
+  std::string listName;            // as the directory spells it
+  std::string listFile;
+  PuzzleGrid shape;                // the empty box grid, or the saved puzzle's shape
+  PuzzleOptions options;
+  ScreenPlaces places;
+  int directionChoice = 3;         // the settings' 1, 2 or 3 for 2, 4 or 8 directions
   int printerType = 1;
+  Random rng;
+  Puzzle puzzle;
 
-  explicit Maker(const MakeOptions& options) : o(options) {
-    // The colour monitor's block as the launcher hands it over; colours do
-    // not reach the page, but the screen is drawn as the puzzle maker's.
-    m.block.monitorType = 1;
-    setMonitorColors(m.block);
-    m.block.blankLine = std::string(80, ' ');
-    m.colors = colorSchemeFor(1);
-    m.settings.dataPath = dataPathOf(o.path);
-    useGridSize(m, o.grid == GridKind::Reduced);
-    useListing(m.settings, o.listingOption);
-    m.settings.blankMark = o.blankMark;
-    useDirections(m.settings, o.directionCount == 2 ? 1 : o.directionCount == 4 ? 2 : 3);
-    m.settings.noRepeats = !o.allowRepeats;
+  explicit Maker(const MakeOptions& asked) : o(asked) {
+    const bool reduced = o.grid == GridKind::Reduced;
+    if (reduced) shape.useReducedGeometry();
+    // The list's places as the settings put them for the grid size.
+    places.titleShift = reduced ? 8 : 0;
+    places.listShift = reduced ? 12 : 0;
+    directionChoice = o.directionCount == 2 ? 1 : o.directionCount == 4 ? 2 : 3;
+    options.directionCount = o.directionCount;
+    options.form = o.listingOption >= 1 && o.listingOption <= 4 ? static_cast<ListForm>(o.listingOption) : ListForm::Listed;
+    options.blankMark = o.blankMark.empty() ? ' ' : o.blankMark[0];
+    options.removeRepeats = !o.allowRepeats;
   }
 
   // Everything is read before anything is written: the list, the shape and
   // the printer switch. Throws CommandError.
   void prepare() {
-    const std::string file = findList(m, o.list);
-    m.run.listFileName = file;
-    m.run.columnChoice = o.grid == GridKind::Reduced && o.half == 2 ? "2" : "";
+    ShellMachine machine;
+    Platform platform = machine.platform();
+    Module m{platform};
+    m.settings.dataPath = dataPathOf(o.path);
+    listFile = findList(m, o.list);
+    listName = m.dir.listNames[m.run.chosenListIndex];
     try {
       const bool reduced = o.grid == GridKind::Reduced;
-      items = readListItems(m, file, reduced ? 15 : kListSlots, o.half == 2 ? 15 : 0);
+      items = readListItems(m, listFile, reduced ? 15 : kListSlots, reduced && o.half == 2 ? 15 : 0);
       // A hand-edited item longer than a list word is hidden and printed as
       // the list shows it, cut to a word's length.
       for (std::string& item : items) item = shownWord(item);
     } catch (const DosError& e) {
-      throw CommandError(describe(e, file));
+      throw CommandError(describe(e, listFile));
     }
-    if (o.grid == GridKind::Shape) {
-      shape = shapeOf(o.shapeFile);
-      shaped = true;
-    }
+    if (o.grid == GridKind::Shape) shape = shapeOf(o.shapeFile);
     printerType = o.printerType != 0 ? o.printerType : readPrinterSwitch(m.files);
-    m.block.printerType = printerType;
+    places.listName = listName;
   }
 
-  // The puzzle of one seed, hidden and filled as the puzzle maker does it
-  // when its clock reads the seed.
-  void hide(const Seed& seed) {
-    machine.clock.set(seed.seconds());
-    const std::string listFile = m.run.listFileName;
-    const int chosen = m.run.chosenListIndex;
-    const std::string column = m.run.columnChoice;
-    m.run = HidingRun{};
-    m.run.listFileName = listFile;
-    m.run.chosenListIndex = chosen;
-    m.run.columnChoice = column;
-    if (shaped) {
-      m.grid = shape;
-    } else {
-      m.grid.clearGrid();
-    }
-    hidePuzzle(m);
-  }
+  void make(const Seed& seed) { puzzle = makePuzzle(items, shape, options, seed.seconds(), rng); }
 
-  std::vector<std::string> pageLines() const {
+  // The printed page or the saved file of the puzzle, or of its solution.
+  std::vector<std::string> pageLines(bool solution) const {
+    const std::vector<std::string> rows = puzzleScreenRows(puzzle, places, solution);
+    const bool scrambled = !solution && options.form == ListForm::Scrambled;
     if (o.format == Format::Page) {
       std::vector<std::string> lines;
       // The page as a printer file receives it: UTF-8, each control code of
       // a hand-edited list as its glyph, so that nothing reaches a terminal
       // that could work on it.
-      for (const PrintedLine& l : printedPage(m.con, printerType, m.settings.directionChoice, m.run.scrambledListShown == 4))
+      for (const PrintedLine& l : printedPage(rows, printerType, directionChoice, scrambled))
         lines.push_back(cp437ToUtf8(l.text));
       return lines;
     }
-    return savedpuzzle::lines(m.con, m.settings.directionChoice, m.run.scrambledListShown == 4);
+    return savedpuzzle::lines(rows, directionChoice, scrambled);
   }
 
   // The puzzle as a worksheet: the list's name, the grid, the hidden words
@@ -166,57 +154,46 @@ struct Maker {
   // the printed page leaves it out: pupils would look for it in vain; the
   // key names it), where each hidden word lies (for the key), and a footer
   // with the seed and the directions.
-  paper::Worksheet worksheet(const Seed& seed) {
-    // The reading directions 1 to 8 as steps: right, down, left, up,
-    // down-right, down-left, up-left, up-right.
-    static constexpr int kRowStep[9] = {0, 0, 1, 0, -1, 1, 1, -1, -1};
-    static constexpr int kColumnStep[9] = {0, 1, 0, -1, 0, 1, -1, -1, 1};
+  paper::Worksheet worksheet(const Seed& seed) const {
     static constexpr const char* kDirections[9] = {"", "", "across and down", "", "across and down, forwards and backwards",
                                                    "", "", "", "in all eight directions"};
     paper::Worksheet w;
     w.title = o.list;
-    w.rows = rowsOf(m.grid, m.grid.letterGrid);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const std::string& entry = items[i];
-      if (entry.empty()) continue;
-      if (m.run.skippedWords[i] == 1) w.notInGrid.push_back(entry);
-      else w.words.push_back(entryInForm(m, m.settings.listingOption, entry));
+    w.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
+    for (const PuzzleEntry& e : puzzle.entries) {
+      if (e.listed.empty()) continue;
+      if (e.outcome == PuzzleEntry::Outcome::LeftOut) w.notInGrid.push_back(e.listed);
+      else w.words.push_back(e.shown);
     }
-    for (const HiddenWord& h : m.run.hiddenWords) {
-      const int length = static_cast<int>(h.letters.size());
-      const Position first = firstLetter(h.at, length);
-      if (first.direction < 1 || first.direction > 8) continue;
-      w.placements.push_back({first.row - 1, first.column / 2 - 1, kRowStep[first.direction],
-                              kColumnStep[first.direction], length});
+    for (const HiddenWord& h : puzzle.hidden) {
+      const WordPlace at = placeOf(h.at, static_cast<int>(h.letters.size()));
+      if (directionOf(at) == 0) continue;
+      w.placements.push_back({at.row - 1, at.column - 1, at.rowStep, at.columnStep, at.length});
     }
     w.footer = "seed " + seed.text() + "  \xFA  words run " + kDirections[o.directionCount];
     return w;
   }
 
-  PuzzleRecord record(const Seed& seed) {
+  PuzzleRecord record(const Seed& seed) const {
     PuzzleRecord r;
     r.seed = seed;
-    r.rows = rowsOf(m.grid, m.grid.letterGrid);
-    r.solutionRows = rowsOf(m.grid, m.grid.solutionGrid);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const std::string& entry = items[i];
-      if (entry.empty()) continue;
+    r.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
+    r.solutionRows = rowsOf(puzzle.grid, puzzle.grid.solutionGrid);
+    for (const PuzzleEntry& e : puzzle.entries) {
+      if (e.listed.empty()) continue;
       WordRecord w;
-      w.entry = entry;
-      w.shown = entryInForm(m, m.settings.listingOption, entry);
-      for (const HiddenWord& h : m.run.hiddenWords)
-        if (h.item == static_cast<int>(i)) {
-          w.placed = true;
-          w.first = firstLetter(h.at, static_cast<int>(h.letters.size()));
-        }
+      w.entry = e.listed;
+      w.shown = e.shown;
+      if (e.placed()) {
+        w.placed = true;
+        w.first = {e.place.row, 2 * e.place.column, directionOf(e.place)};
+      }
       r.words.push_back(std::move(w));
     }
-    const std::vector<Repeat> repeats =
-        m.settings.noRepeats ? m.run.repeatsLeft : findRepeats(m.grid, m.run.hiddenWords);
-    for (const Repeat& rep : repeats) {
-      const HiddenWord& h = m.run.hiddenWords[rep.word];
-      r.repeats.push_back({items[static_cast<std::size_t>(h.item)], firstLetter(rep.at, static_cast<int>(h.letters.size())),
-                           rep.hiddenLettersOnly});
+    for (const Repeat& rep : repeatsOf(puzzle)) {
+      const HiddenWord& h = puzzle.hidden[rep.word];
+      r.repeats.push_back({puzzle.entries[static_cast<std::size_t>(h.item)].listed,
+                           firstLetter(rep.at, static_cast<int>(h.letters.size())), rep.hiddenLettersOnly});
     }
     return r;
   }
@@ -316,10 +293,10 @@ int makeCommand(const std::vector<std::string>& args) {
     if (o.format == Format::Json) out->write(json.begin());
     for (int k = 0; k < o.count; ++k) {
       const Seed seed = first.next(k);
-      maker.hide(seed);
-      for (std::size_t i = 0; i < maker.items.size(); ++i)
-        if (!maker.items[i].empty() && maker.m.run.skippedWords[i] == 1) {
-          say("seed " + seed.text() + ": " + cp437ToUtf8(maker.items[i]) + " did not fit");
+      maker.make(seed);
+      for (const PuzzleEntry& e : maker.puzzle.entries)
+        if (!e.listed.empty() && e.outcome == PuzzleEntry::Outcome::LeftOut) {
+          say("seed " + seed.text() + ": " + cp437ToUtf8(e.listed) + " did not fit");
           allPlaced = false;
         }
       if (o.format == Format::Json) {
@@ -330,11 +307,8 @@ int makeCommand(const std::vector<std::string>& args) {
         sheets.push_back(maker.worksheet(seed));
         continue;
       }
-      out->write(crlf(maker.pageLines()));
-      if (o.solution) {
-        showSolution(maker.m);
-        out->write(crlf(maker.pageLines()));
-      }
+      out->write(crlf(maker.pageLines(false)));
+      if (o.solution) out->write(crlf(maker.pageLines(true)));
     }
     if (o.format == Format::Json) out->write(json.end());
     if (o.format == Format::Pdf) {
@@ -346,7 +320,7 @@ int makeCommand(const std::vector<std::string>& args) {
     say(e.what());
     return 1;
   } catch (const DosError& e) {
-    say(describe(e, maker.m.run.listFileName));
+    say(describe(e, maker.listFile));
     return 1;
   } catch (const std::runtime_error& e) {  // the PDF could not be made
     say(e.what());

@@ -36,12 +36,27 @@ void Output::fail(const std::string& what) {
   throw OutputError("cannot write " + (path_.empty() ? std::string("standard output") : path_) + ": " + what);
 }
 
+Output::~Output() = default;
+
 void Output::write(std::string_view bytes) {
   if (!path_.empty()) {
     bytes_ += bytes;
+    // Held up to a size, then written on into the file as it is made, so
+    // that memory does not grow with the output.
+    if (bytes_.size() >= kHeld) flush();
     return;
   }
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) fail(std::strerror(errno));
+}
+
+void Output::flush() {
+  try {
+    if (!file_) file_ = std::make_unique<WholeFileWriter>(path_);
+    file_->write(bytes_);
+    bytes_.clear();
+  } catch (const FileWriteError& e) {
+    fail(std::strerror(e.error()));
+  }
 }
 
 void Output::commit() {
@@ -50,7 +65,9 @@ void Output::commit() {
     return;
   }
   try {
-    writeWholeFile(path_, bytes_);
+    flush();
+    file_->commit();
+    file_.reset();
   } catch (const FileWriteError& e) {
     fail(std::strerror(e.error()));
   }

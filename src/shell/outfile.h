@@ -3,10 +3,15 @@
 // written and an old file stays as it was after a failure. A device or a
 // named pipe is written as a stream, never replaced.
 #pragma once
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace vonk {
+class WholeFileWriter;
+}
 
 namespace vonk::shell {
 
@@ -18,10 +23,12 @@ class OutputError : public std::runtime_error {
 
 class Output {
  public:
-  // "" is standard output. A file is not touched until commit(), which
-  // writes it whole (without commit() nothing is written); its folder must
-  // exist. Throws OutputError.
+  // "" is standard output. A file is written whole or not at all: what is
+  // written goes into a new file beside it once there is much of it, which
+  // commit() makes the file (without commit() nothing is left of it); its
+  // folder must exist. Throws OutputError.
   explicit Output(std::string path);
+  ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -34,8 +41,11 @@ class Output {
 
  private:
   [[noreturn]] void fail(const std::string& what);
+  void flush();
+  static constexpr std::size_t kHeld = 1 << 20;
   std::string path_;   // "" standard output
-  std::string bytes_;  // what the file will hold
+  std::string bytes_;  // what the file will hold next
+  std::unique_ptr<WholeFileWriter> file_;  // the file being made, from the first flush
 };
 
 }  // namespace vonk::shell
