@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace vonk {
 
@@ -41,12 +42,26 @@ struct Group {
   std::string letters;
   std::size_t firstWord;
   std::vector<int> hiddenAt;  // keys of the places they were hidden
+  // The second letter from each end: a reading starts with the first (or
+  // the last) letter and goes on with the second (or the one before the
+  // last), which most cells' neighbours are not.
+  int second = -1;
+  int beforeLast = -1;
 };
 
 struct Groups {
   std::vector<Group> groups;
   // For each code, the groups whose first or last letter it is, in order.
   std::array<std::vector<int>, 256> byEnd;
+  // For each code, the codes that follow it at the start of a reading of
+  // some group (either way), as a bit set; and whether a one-letter group
+  // is that code. Most cells start no reading in most directions, and this
+  // says so in two look-ups.
+  std::array<std::array<std::uint64_t, 4>, 256> follows{};
+  std::array<bool, 256> single{};
+  bool mayStart(int code, int next) const {
+    return next >= 0 && next <= 255 && (follows[code][next >> 6] >> (next & 63) & 1) != 0;
+  }
 };
 
 Groups groupWords(const std::vector<HiddenWord>& words) {
@@ -64,7 +79,17 @@ Groups groupWords(const std::vector<HiddenWord>& words) {
     it->hiddenAt.push_back(keyOf(stepOf(w.at.direction), w.at.row, w.at.column, length));
   }
   for (std::size_t g = 0; g < out.groups.size(); ++g) {
-    const std::string& l = out.groups[g].letters;
+    Group& group = out.groups[g];
+    const std::string& l = group.letters;
+    if (l.size() >= 2) {
+      group.second = static_cast<unsigned char>(l[1]);
+      group.beforeLast = static_cast<unsigned char>(l[l.size() - 2]);
+      const auto first = static_cast<unsigned char>(l.front()), last = static_cast<unsigned char>(l.back());
+      out.follows[first][group.second >> 6] |= std::uint64_t{1} << (group.second & 63);
+      out.follows[last][group.beforeLast >> 6] |= std::uint64_t{1} << (group.beforeLast & 63);
+    } else {
+      out.single[static_cast<unsigned char>(l.front())] = true;
+    }
     const auto first = static_cast<unsigned char>(l.front());
     const auto last = static_cast<unsigned char>(l.back());
     out.byEnd[first].push_back(static_cast<int>(g));
@@ -86,10 +111,20 @@ void scanReadings(const PuzzleGrid& grid, const Groups& groups, Visit&& visit) {
         const Step& st = kSteps[s];
         const int code = grid.letterGrid[r][c];
         if (code < 0 || code > 255) continue;
-        for (int gi : groups.byEnd[code]) {
+        const std::vector<int>& candidates = groups.byEnd[code];
+        if (candidates.empty()) continue;
+        const int nextRow = r + st.rowStep, nextColumn = c + st.columnStep;
+        const int next = nextRow <= rows && nextColumn >= 2 && nextColumn <= last ? grid.letterGrid[nextRow][nextColumn] : -1;
+        if (!groups.mayStart(code, next) && !(s == 0 && groups.single[code])) continue;
+        for (int gi : candidates) {
           const Group& g = groups.groups[gi];
           const int length = static_cast<int>(g.letters.size());
           if (length == 1 && s != 0) continue;
+          // Neither way can read from here when the next cell is not the
+          // second letter from that end (or there is no next cell).
+          if (length >= 2 && !((next == g.second && code == static_cast<unsigned char>(g.letters.front())) ||
+                               (next == g.beforeLast && code == static_cast<unsigned char>(g.letters.back()))))
+            continue;
           const int endRow = r + st.rowStep * (length - 1);
           const int endColumn = c + st.columnStep * (length - 1);
           if (endRow > rows || endColumn < 2 || endColumn > last) continue;

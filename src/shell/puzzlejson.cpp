@@ -15,21 +15,6 @@ json seedValue(const Seed& s) {
   return json(s.seconds());
 }
 
-json text(const std::string& codes) { return json(cp437ToUtf8(codes)); }
-
-json rowsOf(const std::vector<std::string>& rows) {
-  json out = json::array();
-  for (const std::string& r : rows) out.push_back(text(r));
-  return out;
-}
-
-// Cells as the puzzle shows them: rows from 1, letter columns from 1.
-void place(json& j, const Position& p) {
-  j["row"] = p.row;
-  j["column"] = p.column / 2;
-  j["direction"] = directionName(p.direction);
-}
-
 const char* gridName(GridKind g) {
   switch (g) {
     case GridKind::Full: return "full";
@@ -65,36 +50,117 @@ std::string JsonWriter::begin() const {
   return "{\"options\":" + opts.dump() + ",\"puzzles\":[\n";
 }
 
+// The document of each puzzle is written straight into its text, as the
+// JSON library's compact form writes it (keys in order, no blanks), which a
+// thousand puzzles an instant want: the library builds a tree of every
+// value first. The options, once a document, still go through it.
+namespace {
+
+// A string as the compact form writes it: quotes and backslashes escaped,
+// and every control code as its escape.
+void appendString(std::string& out, std::string_view codes) {
+  const std::string utf8 = cp437ToUtf8(codes);
+  out += '"';
+  for (const char ch : utf8) {
+    const auto u = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (u < 0x20) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[u >> 4];
+          out += kHex[u & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+void appendRows(std::string& out, const std::vector<std::string>& rows) {
+  out += '[';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) out += ',';
+    appendString(out, rows[i]);
+  }
+  out += ']';
+}
+
+// "column":C,"direction":"D" and, after the caller's keys between them,
+// "row":R: the keys of a place in the document's order.
+void appendColumnAndDirection(std::string& out, const Position& p) {
+  out += "\"column\":";
+  out += std::to_string(p.column / 2);
+  out += ",\"direction\":\"";
+  out += directionName(p.direction);
+  out += '"';
+}
+
+void appendRow(std::string& out, const Position& p) {
+  out += ",\"row\":";
+  out += std::to_string(p.row);
+}
+
+}  // namespace
+
 std::string JsonWriter::puzzle(const PuzzleRecord& r) {
-  json p;
-  p["seed"] = seedValue(r.seed);
-  p["grid"] = rowsOf(r.rows);
-  if (options_.solution) p["solution"] = rowsOf(r.solutionRows);
-  json words = json::array();
-  json notPlaced = json::array();
-  for (const WordRecord& w : r.words) {
-    json j;
-    j["word"] = text(w.entry);
-    j["shown"] = text(w.shown);
-    j["placed"] = w.placed;
-    if (w.placed) place(j, w.first);
-    else notPlaced.push_back(text(w.entry));
-    words.push_back(std::move(j));
-  }
-  p["words"] = std::move(words);
-  p["notPlaced"] = std::move(notPlaced);
-  json repeats = json::array();
-  for (const RepeatRecord& rep : r.repeats) {
-    json j;
-    j["word"] = text(rep.word);
-    place(j, rep.first);
-    j["hiddenLettersOnly"] = rep.hiddenLettersOnly;
-    repeats.push_back(std::move(j));
-  }
-  p["repeats"] = std::move(repeats);
   std::string out = first_ ? "" : ",\n";
   first_ = false;
-  return out + p.dump();
+  out.reserve(out.size() + 4096);
+  out += "{\"grid\":";
+  appendRows(out, r.rows);
+  out += ",\"notPlaced\":[";
+  bool firstNotPlaced = true;
+  for (const WordRecord& w : r.words) {
+    if (w.placed) continue;
+    if (!firstNotPlaced) out += ',';
+    firstNotPlaced = false;
+    appendString(out, w.entry);
+  }
+  out += "],\"repeats\":[";
+  for (std::size_t i = 0; i < r.repeats.size(); ++i) {
+    const RepeatRecord& rep = r.repeats[i];
+    out += i > 0 ? ",{" : "{";
+    appendColumnAndDirection(out, rep.first);
+    out += rep.hiddenLettersOnly ? ",\"hiddenLettersOnly\":true" : ",\"hiddenLettersOnly\":false";
+    appendRow(out, rep.first);
+    out += ",\"word\":";
+    appendString(out, rep.word);
+    out += '}';
+  }
+  out += "],\"seed\":";
+  out += seedValue(r.seed).dump();
+  if (options_.solution) {
+    out += ",\"solution\":";
+    appendRows(out, r.solutionRows);
+  }
+  out += ",\"words\":[";
+  for (std::size_t i = 0; i < r.words.size(); ++i) {
+    const WordRecord& w = r.words[i];
+    out += i > 0 ? ",{" : "{";
+    if (w.placed) {
+      appendColumnAndDirection(out, w.first);
+      out += ",\"placed\":true";
+      appendRow(out, w.first);
+    } else {
+      out += "\"placed\":false";
+    }
+    out += ",\"shown\":";
+    appendString(out, w.shown);
+    out += ",\"word\":";
+    appendString(out, w.entry);
+    out += '}';
+  }
+  out += "]}";
+  return out;
 }
 
 std::string JsonWriter::end() const { return "\n]}\n"; }

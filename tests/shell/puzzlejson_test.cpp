@@ -73,3 +73,28 @@ TEST(Json, SolutionRowsOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace vonk::shell
+
+namespace vonk::shell {
+namespace {
+
+// Each puzzle is written straight into text: it must be the library's own
+// compact form of the same values, escapes and key order included.
+TEST(Json, EachPuzzleIsTheCompactFormOfItsValues) {
+  for (const bool solution : {false, true}) {
+    MakeOptions o;
+    o.solution = solution;
+    JsonWriter w(o);
+    PuzzleRecord r = record(4529637);
+    r.words.push_back({"BACK\\SLASH", "SLASH\\BACK", false, {}});
+    r.words.push_back({std::string("NUL\0TAB\tDEL\x7F", 12), "\x01\x1F", true, {22, 46, 8}});
+    r.repeats.push_back({"A\\B", {3, 6, 5}, false});
+    w.puzzle(r);  // the second puzzle starts with its separator
+    std::string text = w.puzzle(r);
+    ASSERT_EQ(text.substr(0, 2), ",\n");
+    text.erase(0, 2);
+    EXPECT_EQ(nlohmann::json::parse(text).dump(), text);
+  }
+}
+
+}  // namespace
+}  // namespace vonk::shell
