@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "console/wholefile.h"
+#include "engine/puzzle.h"
+
 #ifndef VONK_BINARY
 #define VONK_BINARY "vonk"
 #endif
@@ -132,6 +135,62 @@ int main(int argc, char** argv) {
     std::sort(ms.begin(), ms.end());
     std::printf("  %-30s  median %7.1f ms  min %7.1f  max %7.1f  (goal under %.0f ms)\n", c.name, ms[ms.size() / 2],
                 ms.front(), ms.back(), c.goalMs);
+  }
+
+  // The floor of the crowded list's thousand puzzles: a start of the
+  // program, the engine alone making the same puzzles (hiding and filling,
+  // in this process), and writing the same bytes whole; against it vonk
+  // make as a whole, and the peer (a node script on the npm package
+  // wordsearch) when it is installed under bench/peer.
+  std::printf("\nthe crowded list's 1000 puzzles against their floor, %d runs each\n", runs);
+  std::vector<std::string> items(std::begin(kCrowded), std::end(kCrowded));
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> startup, engine;
+  for (int i = 0; i < runs; ++i) startup.push_back(runOnce(binary, folder, {"--version"}));
+  for (int i = 0; i < runs; ++i) {
+    const std::int64_t start = nowNs();
+    vonk::Random rng;
+    vonk::PuzzleOptions options;
+    options.removeRepeats = false;
+    std::size_t placed = 0;
+    for (int k = 0; k < 1000; ++k)
+      placed += vonk::makePuzzle(items, vonk::PuzzleGrid{}, options, 1.0 + k, rng).hidden.size();
+    engine.push_back(static_cast<double>(nowNs() - start) / 1e6);
+    if (placed == 0) failed = 1;
+  }
+  for (const char* format : {"json", "page"}) {
+    const std::vector<std::string> args = {"make", "CROWDED", "--seed", "1", "--count", "1000", "--format", format, "-o", "floor.out"};
+    std::vector<double> made;
+    for (int i = 0; i < runs; ++i) made.push_back(runOnce(binary, folder, args));
+    std::ifstream in(folder / "floor.out", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<double> writing;
+    for (int i = 0; i < runs; ++i) {
+      const std::int64_t start = nowNs();
+      vonk::writeWholeFile((folder / "copy.out").string(), bytes);
+      writing.push_back(static_cast<double>(nowNs() - start) / 1e6);
+    }
+    const double floor = median(startup) + median(engine) + median(writing);
+    std::printf("  %-5s floor %6.1f ms (start %.1f + engine %.1f + writing %.1f)  vonk make %6.1f ms: %.2f times the floor (goal at most 2)\n",
+                format, floor, median(startup), median(engine), median(writing), median(made), median(made) / floor);
+  }
+  const fs::path peer = fs::path(VONK_PEER_SCRIPT);
+  if (fs::exists(peer.parent_path() / "node_modules" / "wordsearch")) {
+    for (const int count : {1000, 10000}) {
+      const std::string n = std::to_string(count);
+      std::vector<double> ours, theirs;
+      for (int i = 0; i < runs; ++i) {
+        ours.push_back(runOnce(binary, folder, {"make", "CROWDED", "--seed", "1", "--count", n, "--format", "json", "-o", "peer.out"}));
+        theirs.push_back(runOnce("/usr/bin/node", folder, {peer.string(), n, "peer.out"}));
+      }
+      std::printf("  %5d puzzles: vonk make %7.1f ms, the peer %7.1f ms: %.2f times the peer (goal at most 0.3)\n", count,
+                  median(ours), median(theirs), median(ours) / median(theirs));
+    }
+  } else {
+    std::printf("  (the peer is not installed: npm install --prefix %s wordsearch@0.1.0)\n", peer.parent_path().c_str());
   }
   std::error_code ec;
   fs::remove_all(folder, ec);

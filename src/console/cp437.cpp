@@ -32,9 +32,39 @@ int cp437FromCodePoint(char32_t cp) {
   return it == t.end() ? -1 : it->second;
 }
 
+namespace {
+
+// The glyphs' lengths, for converting without measuring each glyph again.
+struct Glyphs {
+  unsigned char length[256];
+  constexpr Glyphs() : length() {
+    for (int c = 0; c < 256; ++c) {
+      unsigned char n = 0;
+      while (kCp437[c][n] != '\0') ++n;
+      length[c] = n;
+    }
+  }
+};
+constexpr Glyphs kGlyphs;
+
+}  // namespace
+
 std::string cp437ToUtf8(std::string_view text) {
   std::string out;
-  for (char c : text) out += kCp437[static_cast<unsigned char>(c)];
+  // Plain ASCII text, the most of it, is itself.
+  std::size_t size = 0;
+  for (char c : text) size += kGlyphs.length[static_cast<unsigned char>(c)];
+  if (size == text.size()) {
+    bool plain = true;
+    for (char c : text) plain = plain && static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127;
+    if (plain) return std::string(text);
+  }
+  out.resize(size);
+  char* at = out.data();
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    for (unsigned char k = 0; k < kGlyphs.length[u]; ++k) *at++ = kCp437[u][k];
+  }
   return out;
 }
 

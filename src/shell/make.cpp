@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "console/cp437.h"
 #include "core/handover.h"
@@ -92,8 +95,6 @@ struct Maker {
   ScreenPlaces places;
   int directionChoice = 3;         // the settings' 1, 2 or 3 for 2, 4 or 8 directions
   int printerType = 1;
-  Random rng;
-  Puzzle puzzle;
 
   explicit Maker(const MakeOptions& asked) : o(asked) {
     const bool reduced = o.grid == GridKind::Reduced;
@@ -131,10 +132,15 @@ struct Maker {
     places.listName = listName;
   }
 
-  void make(const Seed& seed) { puzzle = makePuzzle(items, shape, options, seed.seconds(), rng); }
+  // A puzzle depends on its seed alone: any number are made at once, each
+  // with a generator of its own.
+  Puzzle make(const Seed& seed) const {
+    Random rng;
+    return makePuzzle(items, shape, options, seed.seconds(), rng);
+  }
 
   // The printed page or the saved file of the puzzle, or of its solution.
-  std::vector<std::string> pageLines(bool solution) const {
+  std::vector<std::string> pageLines(const Puzzle& puzzle, bool solution) const {
     const std::vector<std::string> rows = puzzleScreenRows(puzzle, places, solution);
     const bool scrambled = !solution && options.form == ListForm::Scrambled;
     if (o.format == Format::Page) {
@@ -154,7 +160,7 @@ struct Maker {
   // the printed page leaves it out: pupils would look for it in vain; the
   // key names it), where each hidden word lies (for the key), and a footer
   // with the seed and the directions.
-  paper::Worksheet worksheet(const Seed& seed) const {
+  paper::Worksheet worksheet(const Puzzle& puzzle, const Seed& seed) const {
     static constexpr const char* kDirections[9] = {"", "", "across and down", "", "across and down, forwards and backwards",
                                                    "", "", "", "in all eight directions"};
     paper::Worksheet w;
@@ -174,7 +180,7 @@ struct Maker {
     return w;
   }
 
-  PuzzleRecord record(const Seed& seed) const {
+  PuzzleRecord record(const Puzzle& puzzle, const Seed& seed) const {
     PuzzleRecord r;
     r.seed = seed;
     r.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
@@ -198,6 +204,89 @@ struct Maker {
     return r;
   }
 };
+
+// What one puzzle gives: its bytes in the format (or its worksheet), and
+// the words that did not fit.
+struct Made {
+  std::string bytes;
+  paper::Worksheet sheet;
+  std::vector<std::string> notFit;
+};
+
+// The formats of vonk make, each a view of the puzzles: what stands before
+// them, each puzzle, what stands between two and after the last.
+struct OutputFormat {
+  Format format;
+  std::string (*begin)(const Maker&);
+  void (*puzzle)(const Maker&, const Puzzle&, const Seed&, Made&);
+  const char* separator;
+  std::string (*end)(const Maker&, const std::vector<paper::Worksheet>&);
+};
+
+std::string nothing(const Maker&) { return {}; }
+std::string nothingAfter(const Maker&, const std::vector<paper::Worksheet>&) { return {}; }
+
+void pagesOf(const Maker& maker, const Puzzle& p, const Seed&, Made& made) {
+  made.bytes = crlf(maker.pageLines(p, false));
+  if (maker.o.solution) made.bytes += crlf(maker.pageLines(p, true));
+}
+
+std::string jsonBegin(const Maker& maker) { return JsonWriter(maker.o).begin(); }
+void jsonOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) {
+  made.bytes = JsonWriter(maker.o).body(maker.record(p, seed));
+}
+std::string jsonEnd(const Maker& maker, const std::vector<paper::Worksheet>&) { return JsonWriter(maker.o).end(); }
+
+void sheetOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) { made.sheet = maker.worksheet(p, seed); }
+std::string pdfOf(const Maker& maker, const std::vector<paper::Worksheet>& sheets) {
+  const MakeOptions& o = maker.o;
+  const paper::PaperSize size = o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
+  return paper::lazy::worksheetsPdf(sheets, size, o.solution);
+}
+
+constexpr OutputFormat kFormats[] = {
+    {Format::Page, nothing, pagesOf, "", nothingAfter},
+    {Format::Puz, nothing, pagesOf, "", nothingAfter},
+    {Format::Json, jsonBegin, jsonOf, JsonWriter::kSeparator, jsonEnd},
+    {Format::Pdf, nothing, sheetOf, "", pdfOf},
+};
+
+const OutputFormat& formatOf(Format f) {
+  for (const OutputFormat& row : kFormats)
+    if (row.format == f) return row;
+  return kFormats[0];
+}
+
+// Puzzles are made a batch at a time, on as many threads as the machine
+// has (a few at most), and written in their order.
+constexpr int kBatch = 256;
+constexpr int kMostThreads = 8;
+
+void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first, int from, std::vector<Made>& made) {
+  const int n = static_cast<int>(made.size());
+  const int threads = n < 64 ? 1 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  std::vector<std::exception_ptr> failed(static_cast<std::size_t>(threads));
+  auto work = [&](int t) {
+    try {
+      for (int i = t; i < n; i += threads) {
+        Made& m = made[static_cast<std::size_t>(i)];
+        const Seed seed = first.next(from + i);
+        const Puzzle puzzle = maker.make(seed);
+        for (const PuzzleEntry& e : puzzle.entries)
+          if (!e.listed.empty() && e.outcome == PuzzleEntry::Outcome::LeftOut) m.notFit.push_back(e.listed);
+        format.puzzle(maker, puzzle, seed, m);
+      }
+    } catch (...) {
+      failed[static_cast<std::size_t>(t)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> others;
+  for (int t = 1; t < threads; ++t) others.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : others) t.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+}
 
 }  // namespace
 
@@ -288,33 +377,29 @@ int makeCommand(const std::vector<std::string>& args) {
 
   bool allPlaced = true;
   try {
-    JsonWriter json(o);
+    const OutputFormat& format = formatOf(o.format);
     std::vector<paper::Worksheet> sheets;
-    if (o.format == Format::Json) out->write(json.begin());
-    for (int k = 0; k < o.count; ++k) {
-      const Seed seed = first.next(k);
-      maker.make(seed);
-      for (const PuzzleEntry& e : maker.puzzle.entries)
-        if (!e.listed.empty() && e.outcome == PuzzleEntry::Outcome::LeftOut) {
-          say("seed " + seed.text() + ": " + cp437ToUtf8(e.listed) + " did not fit");
+    out->write(format.begin(maker));
+    for (int from = 0; from < o.count; from += kBatch) {
+      std::vector<Made> made(static_cast<std::size_t>(std::min(kBatch, o.count - from)));
+      makeBatch(maker, format, first, from, made);
+      // What did not fit is said in one write a batch.
+      std::string said;
+      for (std::size_t i = 0; i < made.size(); ++i) {
+        const std::string seed = first.next(from + static_cast<int>(i)).text();
+        for (const std::string& word : made[i].notFit) {
+          said += "vonk make: seed " + seed + ": " + cp437ToUtf8(word) + " did not fit\n";
           allPlaced = false;
         }
-      if (o.format == Format::Json) {
-        out->write(json.puzzle(maker.record(seed)));
-        continue;
       }
-      if (o.format == Format::Pdf) {
-        sheets.push_back(maker.worksheet(seed));
-        continue;
+      if (!said.empty()) std::fwrite(said.data(), 1, said.size(), stderr);
+      for (std::size_t i = 0; i < made.size(); ++i) {
+        if (from + static_cast<int>(i) > 0) out->write(format.separator);
+        if (o.format == Format::Pdf) sheets.push_back(std::move(made[i].sheet));
+        else out->write(made[i].bytes);
       }
-      out->write(crlf(maker.pageLines(false)));
-      if (o.solution) out->write(crlf(maker.pageLines(true)));
     }
-    if (o.format == Format::Json) out->write(json.end());
-    if (o.format == Format::Pdf) {
-      const paper::PaperSize size = o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
-      out->write(paper::lazy::worksheetsPdf(sheets, size, o.solution));
-    }
+    out->write(format.end(maker, sheets));
     out->commit();
   } catch (const OutputError& e) {
     say(e.what());

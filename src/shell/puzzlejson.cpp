@@ -112,9 +112,14 @@ void appendRow(std::string& out, const Position& p) {
 }  // namespace
 
 std::string JsonWriter::puzzle(const PuzzleRecord& r) {
-  std::string out = first_ ? "" : ",\n";
+  std::string out = first_ ? "" : kSeparator;
   first_ = false;
-  out.reserve(out.size() + 4096);
+  return out + body(r);
+}
+
+std::string JsonWriter::body(const PuzzleRecord& r) const {
+  std::string out;
+  out.reserve(4096);
   out += "{\"grid\":";
   appendRows(out, r.rows);
   out += ",\"notPlaced\":[";

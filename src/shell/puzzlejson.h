@@ -46,7 +46,12 @@ class JsonWriter {
  public:
   explicit JsonWriter(const MakeOptions& options) : options_(options) {}
   std::string begin() const;
+  // A puzzle after the one before it (the separator first, but for the
+  // first puzzle).
   std::string puzzle(const PuzzleRecord& record);
+  // A puzzle alone, without the separator; any number at once.
+  std::string body(const PuzzleRecord& record) const;
+  static constexpr const char* kSeparator = ",\n";
   std::string end() const;
 
  private:

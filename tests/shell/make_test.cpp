@@ -278,3 +278,32 @@ TEST(Make, BadInputGetsItsErrorAndLeavesEveryFileAsItWas) {
 
 }  // namespace
 }  // namespace vonk::test
+
+namespace vonk::test {
+namespace {
+
+// Many puzzles are made at once, a batch at a time: each must be the
+// puzzle its seed makes alone, in its place, across the batches.
+TEST(Make, ManyPuzzlesAreEachThePuzzleOfItsSeedInOrder) {
+  Folder f;
+  for (const char* format : {"json", "page"}) {
+    const Ran all = f.make({"LONG", "--seed", "7", "--count", "600", "--format", format, "--solution"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    std::string alone, said;
+    for (int k = 0; k < 600; ++k) {
+      if (k % 97 != 0 && k != 255 && k != 256 && k != 599) continue;
+      const Ran one = f.make({"LONG", "--seed", std::to_string(7 + k), "--format", format, "--solution"});
+      ASSERT_EQ(one.status, 0) << one.err;
+      if (std::string(format) == "json") {
+        EXPECT_EQ(json::parse(all.out)["puzzles"][static_cast<std::size_t>(k)], json::parse(one.out)["puzzles"][0]) << k;
+      } else {
+        const std::size_t pageBytes = one.out.size();
+        EXPECT_EQ(all.out.substr(static_cast<std::size_t>(k) * pageBytes, pageBytes), one.out) << k;
+      }
+      EXPECT_NE(all.err.find(one.err), std::string::npos) << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vonk::test
