@@ -24,12 +24,11 @@ int main(int argc, char** argv) {
       return status;
     }
     if (argc == 2 && (first == "--help" || first == "-h")) {
-      std::fputs(vonk::shell::kMainHelp, stdout);
+      std::fputs(vonk::shell::mainHelp().c_str(), stdout);
       return vonk::standardOutputWritten("vonk", true) ? 0 : 1;
     }
     if (first.empty() || first[0] != '-') {
-      std::fprintf(stderr, "vonk: no command '%s'; the commands are make, import, lists, show and samples\n",
-                   first.c_str());
+      std::fprintf(stderr, "vonk: %s\n", vonk::shell::noSuchCommand(first).c_str());
       return 2;
     }
   }

@@ -269,14 +269,42 @@ int samplesCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
+int helpCommand(const std::vector<std::string>& args);
+
+// The commands: what the main help lists, each one's own help, and what
+// runs it. Everything that names the commands reads this table.
+struct Command {
+  const char* name;
+  const char* synopsis;  // as the main help lists it
+  const char* summary;
+  const char* const* help;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const Command kCommands[] = {
+    {"make", "make LIST", "make puzzles of a saved word list", &kMakeHelp, makeCommand},
+    {"import", "import FILE", "make a word list of a text file, one word or phrase a line", &kImportHelp,
+     importCommand},
+    {"lists", "lists", "show the names in the list directory", &kListsHelp, listsCommand},
+    {"show", "show LIST", "show the words of a list", &kShowHelp, showCommand},
+    {"samples", "samples", "copy the sample word lists into the current folder", &kSamplesHelp, samplesCommand},
+    {"help", "help COMMAND", "show the options of a command (as vonk COMMAND --help)", nullptr, helpCommand},
+};
+
+const Command* commandNamed(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
 int helpCommand(const std::vector<std::string>& args) {
   if (args.size() <= 1) {
-    std::cout << kMainHelp;
+    std::cout << mainHelp();
     return 0;
   }
   const char* h = helpOf(args[1]);
   if (!h || args.size() > 2) {
-    say("help", "no command '" + args[args.size() > 2 ? 2 : 1] + "'; the commands are make, import, lists, show and samples");
+    say("help", noSuchCommand(args[args.size() > 2 ? 2 : 1]));
     return 2;
   }
   std::cout << h;
@@ -289,21 +317,36 @@ std::string describe(const DosError& e, const std::string& name) {
   return name + ": " + errorText(e.number()) + " (error " + std::to_string(e.number()) + ")";
 }
 
-bool isCommand(const std::string& word) {
-  return word == "make" || word == "import" || word == "lists" || word == "show" || word == "samples" ||
-         word == "help";
+bool isCommand(const std::string& word) { return commandNamed(word) != nullptr; }
+
+const char* helpOf(std::string_view command) {
+  const Command* c = commandNamed(command);
+  return c && c->help ? *c->help : nullptr;
+}
+
+std::string mainHelp() {
+  std::string text = kMainHelpStart;
+  for (const Command& c : kCommands) {
+    std::string synopsis = c.synopsis;
+    synopsis.resize(std::max<std::size_t>(synopsis.size() + 1, 15), ' ');
+    text += "  " + synopsis + c.summary + "\n";
+  }
+  return text + kMainHelpEnd;
+}
+
+std::string noSuchCommand(const std::string& word) {
+  std::string names;
+  const std::size_t commands = std::size(kCommands) - 1;  // help is not one to name
+  for (std::size_t i = 0; i < commands; ++i)
+    names += std::string(i == 0 ? "" : i + 1 == commands ? " and " : ", ") + kCommands[i].name;
+  return "no command '" + word + "'; the commands are " + names;
 }
 
 namespace {
 
-int dispatch(const std::string& command, const std::vector<std::string>& rest) {
+int dispatch(const Command& command, const std::vector<std::string>& rest) {
   try {
-    if (command == "make") return makeCommand(rest);
-    if (command == "import") return importCommand(rest);
-    if (command == "lists") return listsCommand(rest);
-    if (command == "show") return showCommand(rest);
-    if (command == "samples") return samplesCommand(rest);
-    return helpCommand(rest);
+    return command.run(rest);
   } catch (const UsageError& e) {
     std::cerr << e.what() << '\n';
     return 2;
@@ -318,7 +361,12 @@ int runCommand(const std::vector<std::string>& args) {
   removeLeftoversOnEndingSignals();
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   const std::string& command = rest.at(0);
-  const int status = dispatch(command, rest);
+  const Command* named = commandNamed(command);
+  if (!named) {
+    std::cerr << "vonk: " << noSuchCommand(command) << '\n';
+    return 2;
+  }
+  const int status = dispatch(*named, rest);
   // A command that failed has said why already; one that did its work has
   // not done it unless its output went out (help, a listing, a puzzle).
   if ((status == 0 || status == 3) && !standardOutputWritten(("vonk " + command).c_str())) return 1;

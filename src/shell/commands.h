@@ -3,6 +3,7 @@
 // `vonk make --strict` when a word did not fit.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vonk::shell {
@@ -10,6 +11,13 @@ namespace vonk::shell {
 // True when args[1] names a command (or "help"): `vonk` is then not the
 // launcher.
 bool isCommand(const std::string& word);
+
+// The options of a command (its --help), or nullptr for no such command.
+const char* helpOf(std::string_view command);
+// vonk --help: every command with what it does.
+std::string mainHelp();
+// "no command 'WORD'; the commands are make, import, ...".
+std::string noSuchCommand(const std::string& word);
 
 // args as main() has them, args[0] being the program.
 int runCommand(const std::vector<std::string>& args);

@@ -318,19 +318,15 @@ ListOptions parseSamples(const std::vector<std::string>& args) {
   return parseListCommand("samples", args, false, false);
 }
 
-const char* const kMainHelp =
+const char* const kMainHelpStart =
     "Usage: vonk [COMMAND [OPTIONS]]\n"
     "Without a command, VONK starts on the terminal: the word-search puzzle\n"
     "maker on an 80 x 25 text screen, in the folder that holds your word lists\n"
     "(that folder is drive C:).\n"
     "\n"
-    "Commands:\n"
-    "  make LIST      make puzzles of a saved word list\n"
-    "  import FILE    make a word list of a text file, one word or phrase a line\n"
-    "  lists          show the names in the list directory\n"
-    "  show LIST      show the words of a list\n"
-    "  samples        copy the sample word lists into the current folder\n"
-    "  help COMMAND   show the options of a command (as vonk COMMAND --help)\n"
+    "Commands:\n";
+
+const char* const kMainHelpEnd =
     "\n"
     "Examples:\n"
     "  vonk import week3.txt WEEK3\n"
@@ -416,14 +412,5 @@ const char* const kSamplesHelp =
     "list directory. A list file that is already there is left as it is.\n"
     "\n"
     "  -h, --help        show this help and exit\n";
-
-const char* helpOf(std::string_view command) {
-  if (command == "make") return kMakeHelp;
-  if (command == "import") return kImportHelp;
-  if (command == "lists") return kListsHelp;
-  if (command == "show") return kShowHelp;
-  if (command == "samples") return kSamplesHelp;
-  return nullptr;
-}
 
 }  // namespace vonk::shell

@@ -90,13 +90,14 @@ ListOptions parseSamples(const std::vector<std::string>& args);
 std::string checkedListName(std::string_view typed);
 
 // The help texts: vonk --help names every command, each command its options.
-extern const char* const kMainHelp;
+// The main help around the list of commands (see commands.h).
+extern const char* const kMainHelpStart;
+extern const char* const kMainHelpEnd;
 extern const char* const kMakeHelp;
 extern const char* const kImportHelp;
 extern const char* const kListsHelp;
 extern const char* const kShowHelp;
 extern const char* const kSamplesHelp;
-// The help of a command by its name, nullptr for an unknown one.
-const char* helpOf(std::string_view command);
+
 
 }  // namespace vonk::shell

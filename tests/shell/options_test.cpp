@@ -1,4 +1,5 @@
 #include "shell/options.h"
+#include "shell/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ TEST(Help, EveryCommandHasItsOwnAndTheMainHelpNamesThemAll) {
     const char* h = helpOf(cmd);
     ASSERT_NE(h, nullptr) << cmd;
     EXPECT_NE(std::string(h).find(std::string("Usage: vonk ") + cmd), std::string::npos) << cmd;
-    EXPECT_NE(std::string(kMainHelp).find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
+    EXPECT_NE(mainHelp().find(std::string("  ") + cmd + " "), std::string::npos) << cmd;
   }
   EXPECT_EQ(helpOf("bake"), nullptr);
   // Every option the parser takes is in the help of make.
