@@ -167,8 +167,8 @@ TEST(Hostile, AGridFileWithoutACellIsRefused) {
 TEST(Hostile, InputsThatNeverEndOrCannotBeReadAreRefusedWithTheirCause) {
   TempDir d;
   // A device that never ends, made here (as root), and a huge one-line file.
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::mknod(d.file("zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0);
+  // (Only where devices may be made: as root, and not in every container.)
+  if (::mknod(d.file("zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0) {
     const Ran r = runVonk({"import", "zero", "Z"}, d.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("larger than a file of words can be"), std::string::npos) << r.err.substr(0, 200);

@@ -94,6 +94,22 @@ struct Node {
   unsigned major = 0, minor = 0;
 };
 
+// Devices can be made (and then written) only with the right to: as root,
+// on a file system that lets devices work. Without it the device cases are
+// skipped; the named pipes are tested all the same.
+bool devicesCanBeMade() {
+  static const bool can = [] {
+    TempDir probe;
+    const std::string path = probe.file("null");
+    if (::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+  }();
+  return can;
+}
+
 void make(const std::string& path, Node n) {
   const int made = n.fifo ? ::mkfifo(path.c_str(), 0600) : ::mknod(path.c_str(), S_IFCHR | 0600, makedev(n.major, n.minor));
   ASSERT_EQ(made, 0) << path << ": " << std::strerror(errno);
@@ -133,6 +149,7 @@ TEST(MakeOutput, ADeviceOrANamedPipeIsWrittenAsAStreamAndStaysWhatItIs) {
                         Case{"null device", kNull, false}, Case{"null device", kNull, true},
                         Case{"named pipe", kFifo, false}, Case{"named pipe", kFifo, true}}) {
     const std::string what = std::string(c.what) + (c.throughLink ? " through a link" : "");
+    if (!c.node.fifo && !devicesCanBeMade()) continue;
     TempDir scratch;
     const std::string node = scratch.file("node");
     make(node, c.node);
@@ -178,6 +195,7 @@ TEST(MakeOutput, StandardOutputByNameIsWrittenWhereItGoes) {
 }
 
 TEST(StandardOutput, EveryAnswerOntoAFullDeviceFailsWithOneMessage) {
+  if (!devicesCanBeMade()) GTEST_SKIP() << "no right to make a device here";
   Lists lists;
   TempDir scratch;
   make(scratch.file("full"), kFull);
