@@ -94,14 +94,7 @@ Ran onTerminal(const std::vector<std::string>& args, const std::filesystem::path
     if (t < 0 || e < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
     ::dup2(t, 1);
     ::dup2(e, 2);
-    std::vector<char*> argv;
-    std::string program = VONK_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    execProgram(VONK_BINARY, args);
   }
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
@@ -215,14 +208,7 @@ Ran runAs(const passwd& user, const std::vector<std::string>& args, const std::f
     ::dup2(none, 0);
     ::dup2(none, 1);
     ::dup2(e, 2);
-    std::vector<char*> argv;
-    std::string program = VONK_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    execProgram(VONK_BINARY, args);
   }
   int ws = 0;
   ::waitpid(pid, &ws, 0);

@@ -38,12 +38,7 @@ Timed runProgram(const fs::path& program, const std::vector<std::string>& args, 
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(e, 2);
     ::alarm(10);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    execProgram(program, args);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);

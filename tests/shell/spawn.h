@@ -27,6 +27,18 @@ inline std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
+// In a forked child: runs program with args (args[0] is not the program),
+// never returning; 127 when it cannot be run.
+[[noreturn]] inline void execProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> copy = args;
+  std::string name = program;
+  std::vector<char*> argv{name.data()};
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
 // The output goes to files outside the working folder, so that the folder
 // holds only what vonk itself wrote.
 inline Ran runVonk(const std::vector<std::string>& args, const std::filesystem::path& folder,
@@ -45,14 +57,7 @@ inline Ran runVonk(const std::vector<std::string>& args, const std::filesystem::
     ::dup2(out, 1);
     ::dup2(err, 2);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv;
-    std::string program = VONK_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    execProgram(VONK_BINARY, args);
   }
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);

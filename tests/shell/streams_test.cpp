@@ -41,14 +41,7 @@ Ended runWithOutput(const std::string& program, const std::vector<std::string>& 
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    std::vector<char*> argv;
-    std::string name = program;
-    argv.push_back(name.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    execProgram(program, args);
   }
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
