@@ -27,6 +27,9 @@ inline constexpr int kListTopRow = 5;
 inline constexpr int kListColumnLines = 15;
 inline constexpr int kListFirstColumn = 2;
 inline constexpr int kListSecondColumn = 18;
+// On the reduced grid the list and its name stand further right.
+inline constexpr int kReducedListShift = 12;
+inline constexpr int kReducedTitleShift = 8;
 // The second column's items count on from the first's: line n (from 0)
 // stands at row listTopRow + n, so its top row is 5 - 15.
 inline constexpr int kListSecondTopRow = kListTopRow - kListColumnLines;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/layout.h"
 #include "core/screenkit.h"
 #include "core/status.h"
 #include "lists/lists.h"
@@ -99,8 +100,8 @@ void useGridSize(Module& m, bool reduced) {
   } else {
     s.gridSize = "Reduced";
     m.grid.useReducedGeometry();
-    s.listShift = 12;
-    s.titleShift = 8;
+    s.listShift = layout::kReducedListShift;
+    s.titleShift = layout::kReducedTitleShift;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/cp437.h"
 #include "core/handover.h"
+#include "core/layout.h"
 #include "core/savedpuzzle.h"
 #include "engine/engine.h"
 #include "engine/puzzle.h"
@@ -100,8 +101,8 @@ struct Maker {
     const bool reduced = o.grid == GridKind::Reduced;
     if (reduced) shape.useReducedGeometry();
     // The list's places as the settings put them for the grid size.
-    places.titleShift = reduced ? 8 : 0;
-    places.listShift = reduced ? 12 : 0;
+    places.titleShift = reduced ? layout::kReducedTitleShift : 0;
+    places.listShift = reduced ? layout::kReducedListShift : 0;
     directionChoice = o.directionCount == 2 ? 1 : o.directionCount == 4 ? 2 : 3;
     options.directionCount = o.directionCount;
     options.form = o.listingOption >= 1 && o.listingOption <= 4 ? static_cast<ListForm>(o.listingOption) : ListForm::Listed;
