@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -381,9 +382,18 @@ int makeCommand(const std::vector<std::string>& args) {
     const OutputFormat& format = formatOf(o.format);
     std::vector<paper::Worksheet> sheets;
     out->write(format.begin(maker));
+    // The next batch is made while this one is written.
+    auto batchFrom = [&](int from) {
+      return std::async(std::launch::async, [&maker, &format, &first, from, count = o.count] {
+        std::vector<Made> made(static_cast<std::size_t>(std::min(kBatch, count - from)));
+        makeBatch(maker, format, first, from, made);
+        return made;
+      });
+    };
+    std::future<std::vector<Made>> next = batchFrom(0);
     for (int from = 0; from < o.count; from += kBatch) {
-      std::vector<Made> made(static_cast<std::size_t>(std::min(kBatch, o.count - from)));
-      makeBatch(maker, format, first, from, made);
+      std::vector<Made> made = next.get();
+      if (from + kBatch < o.count) next = batchFrom(from + kBatch);
       // What did not fit is said in one write a batch.
       std::string said;
       for (std::size_t i = 0; i < made.size(); ++i) {
