@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/colors.h"
+
 namespace vonk::shell {
 
 // A command line that cannot be run: the message names what is wrong. The
@@ -48,9 +50,10 @@ struct MakeOptions {
   GridKind grid = GridKind::Full;
   std::string shapeFile;         // host path of the saved puzzle, with GridKind::Shape
   int half = 1;                  // which 15 words a reduced grid takes
-  int directionCount = 8;        // 2, 4 or 8
-  int listingOption = 1;         // 1 listed, 2 first letters, 3 blanks, 4 scrambled
-  std::string blankMark = "_";
+  // The puzzle maker's start-up settings, unless asked otherwise.
+  int directionCount = PuzzleSettings{}.directionCount;  // 2, 4 or 8
+  int listingOption = PuzzleSettings{}.listingOption;    // 1 listed, 2 first letters, 3 blanks, 4 scrambled
+  std::string blankMark = PuzzleSettings{}.blankMark;
   std::optional<Seed> seed;      // none: from the clock
   int count = 1;
   bool solution = false;
