@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace vonk {
 
@@ -42,30 +43,43 @@ struct Group {
   std::string letters;
   std::size_t firstWord;
   std::vector<int> hiddenAt;  // keys of the places they were hidden
-  // The second letter from each end: a reading starts with the first (or
-  // the last) letter and goes on with the second (or the one before the
-  // last), which most cells' neighbours are not.
-  int second = -1;
-  int beforeLast = -1;
 };
 
 struct Groups {
   std::vector<Group> groups;
-  // For each code, the groups whose first or last letter it is, in order.
-  std::array<std::vector<int>, 256> byEnd;
-  // For each code, the codes that follow it at the start of a reading of
-  // some group (either way), as a bit set; and whether a one-letter group
-  // is that code. Most cells start no reading in most directions, and this
-  // says so in two look-ups.
-  std::array<std::array<std::uint64_t, 4>, 256> follows{};
+  // For each code, the groups whose first or last letter it is, in order:
+  // ends[endStart[code]] up to ends[endStart[code + 1]] (a table made
+  // anew for every puzzle, so one that costs little to make).
+  // Each entry says at once what a reading of its group from here needs:
+  // its length and the first two letters either way.
+  struct End {
+    int group;
+    int length;
+    int first, second;      // reading forwards from the cell
+    int last, beforeLast;   // reading backwards
+  };
+  std::vector<End> ends;
+  std::array<std::uint16_t, 257> endStart{};
+  // For each code, the codes that may follow it at the start of a reading,
+  // as bits of the code's last six bits (a cell whose neighbour's bit is
+  // not set starts no reading of any group that way), and whether a
+  // one-letter group is the code.
+  std::array<std::uint64_t, 256> follows{};
   std::array<bool, 256> single{};
-  bool mayStart(int code, int next) const {
-    return next >= 0 && next <= 255 && (follows[code][next >> 6] >> (next & 63) & 1) != 0;
-  }
+  struct Range {
+    const End* from;
+    const End* to;
+    const End* begin() const { return from; }
+    const End* end() const { return to; }
+    bool empty() const { return from == to; }
+  };
+  Range byEnd(int code) const { return {ends.data() + endStart[code], ends.data() + endStart[code + 1]}; }
+  bool mayStart(int code, int next) const { return next >= 0 && (follows[code] >> (next & 63) & 1) != 0; }
 };
 
 Groups groupWords(const std::vector<HiddenWord>& words) {
   Groups out;
+  out.groups.reserve(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     const HiddenWord& w = words[i];
     const int length = static_cast<int>(w.letters.size());
@@ -78,53 +92,80 @@ Groups groupWords(const std::vector<HiddenWord>& words) {
     }
     it->hiddenAt.push_back(keyOf(stepOf(w.at.direction), w.at.row, w.at.column, length));
   }
-  for (std::size_t g = 0; g < out.groups.size(); ++g) {
-    Group& group = out.groups[g];
-    const std::string& l = group.letters;
-    if (l.size() >= 2) {
-      group.second = static_cast<unsigned char>(l[1]);
-      group.beforeLast = static_cast<unsigned char>(l[l.size() - 2]);
-      const auto first = static_cast<unsigned char>(l.front()), last = static_cast<unsigned char>(l.back());
-      out.follows[first][group.second >> 6] |= std::uint64_t{1} << (group.second & 63);
-      out.follows[last][group.beforeLast >> 6] |= std::uint64_t{1} << (group.beforeLast & 63);
-    } else {
-      out.single[static_cast<unsigned char>(l.front())] = true;
+  // The groups by their end letters, in group order for each code.
+  auto eachEnd = [&](auto&& take) {
+    for (std::size_t g = 0; g < out.groups.size(); ++g) {
+      const std::string& l = out.groups[g].letters;
+      const auto first = static_cast<unsigned char>(l.front());
+      const auto last = static_cast<unsigned char>(l.back());
+      take(first, static_cast<int>(g));
+      if (last != first) take(last, static_cast<int>(g));
     }
-    const auto first = static_cast<unsigned char>(l.front());
-    const auto last = static_cast<unsigned char>(l.back());
-    out.byEnd[first].push_back(static_cast<int>(g));
-    if (last != first) out.byEnd[last].push_back(static_cast<int>(g));
-  }
+  };
+  std::array<std::uint16_t, 256> count{};
+  eachEnd([&](unsigned char code, int) { ++count[code]; });
+  for (int code = 0; code < 256; ++code) out.endStart[code + 1] = static_cast<std::uint16_t>(out.endStart[code] + count[code]);
+  out.ends.resize(out.endStart[256]);
+  std::array<std::uint16_t, 256> at{};
+  eachEnd([&](unsigned char code, int g) {
+    const std::string& l = out.groups[static_cast<std::size_t>(g)].letters;
+    const int n = static_cast<int>(l.size());
+    auto letter = [&](int k) { return static_cast<int>(static_cast<unsigned char>(l[static_cast<std::size_t>(k)])); };
+    out.ends[out.endStart[code] + at[code]++] = {g, n, letter(0), n >= 2 ? letter(1) : -1, letter(n - 1),
+                                                 n >= 2 ? letter(n - 2) : -1};
+    if (n >= 2) {
+      out.follows[static_cast<std::size_t>(letter(0))] |= std::uint64_t{1} << (letter(1) & 63);
+      out.follows[static_cast<std::size_t>(letter(n - 1))] |= std::uint64_t{1} << (letter(n - 2) & 63);
+    } else {
+      out.single[code] = true;
+    }
+  });
   return out;
 }
 
-// Visits every reading beyond the hidden places, row by row, column by
-// column, the four walks in turn, the groups in list order. The visitor may
-// change the grid; the scan goes on over the changed grid.
+// The start cells and walks whose readings may pass through a cell that
+// changed: a scan after the first needs to look at those alone, since
+// every other reading is as the scan before found it (and then held no
+// filler letter that reads a word twice, or it would have been drawn
+// again, and changed).
+struct Starts {
+  std::array<std::array<std::array<bool, kGridColumns + 1>, kGridRows + 1>, 4> at{};
+  int longest = 0;  // the longest group's letters
+  void changed(const PuzzleGrid& grid, int row, int column) {
+    for (int s = 0; s < 4; ++s)
+      for (int j = 0; j < longest; ++j) {
+        const int r = row - kSteps[s].rowStep * j, c = column - kSteps[s].columnStep * j;
+        if (r < 1 || c < 2 || c > grid.gridLastColumn) break;
+        at[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
+      }
+  }
+};
+
 template <class Visit>
-void scanReadings(const PuzzleGrid& grid, const Groups& groups, Visit&& visit) {
+void scanReadings(const PuzzleGrid& grid, const Groups& groups, Visit&& visit, const Starts* only = nullptr) {
   const int rows = grid.gridRows;
   const int last = grid.gridLastColumn;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 2; c <= last; c += 2) {
       for (int s = 0; s < 4; ++s) {
+        if (only && !only->at[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) continue;
         const Step& st = kSteps[s];
         const int code = grid.letterGrid[r][c];
         if (code < 0 || code > 255) continue;
-        const std::vector<int>& candidates = groups.byEnd[code];
+        const Groups::Range candidates = groups.byEnd(code);
         if (candidates.empty()) continue;
         const int nextRow = r + st.rowStep, nextColumn = c + st.columnStep;
-        const int next = nextRow <= rows && nextColumn >= 2 && nextColumn <= last ? grid.letterGrid[nextRow][nextColumn] : -1;
+        const bool hasNext = nextRow <= rows && nextColumn >= 2 && nextColumn <= last;
+        int next = hasNext ? grid.letterGrid[nextRow][nextColumn] : -1;
         if (!groups.mayStart(code, next) && !(s == 0 && groups.single[code])) continue;
-        for (int gi : candidates) {
-          const Group& g = groups.groups[gi];
-          const int length = static_cast<int>(g.letters.size());
+        for (const Groups::End& e : candidates) {
+          const int length = e.length;
           if (length == 1 && s != 0) continue;
           // Neither way can read from here when the next cell is not the
           // second letter from that end (or there is no next cell).
-          if (length >= 2 && !((next == g.second && code == static_cast<unsigned char>(g.letters.front())) ||
-                               (next == g.beforeLast && code == static_cast<unsigned char>(g.letters.back()))))
+          if (length >= 2 && !((next == e.second && code == e.first) || (next == e.beforeLast && code == e.last)))
             continue;
+          const Group& g = groups.groups[static_cast<std::size_t>(e.group)];
           const int endRow = r + st.rowStep * (length - 1);
           const int endColumn = c + st.columnStep * (length - 1);
           if (endRow > rows || endColumn < 2 || endColumn > last) continue;
@@ -138,8 +179,10 @@ void scanReadings(const PuzzleGrid& grid, const Groups& groups, Visit&& visit) {
           const int key = keyOf(s, r, c, length);
           if (std::find(g.hiddenAt.begin(), g.hiddenAt.end(), key) != g.hiddenAt.end()) continue;
           visit(g, Position{r, c, forward ? st.forward : st.backward});
-          // A change by the visitor leaves this cell another letter.
+          // A change by the visitor leaves this cell another letter, or the
+          // next one, which the later groups read as it is now.
           if (grid.letterGrid[r][c] != code) break;
+          if (hasNext) next = grid.letterGrid[nextRow][nextColumn];
         }
       }
     }
@@ -189,6 +232,13 @@ RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
   const Groups groups = groupWords(words);
   RepeatRemoval result;
   if (groups.groups.empty()) return result;
+  // The readings of hidden letters alone never change: the first round
+  // finds them all, in order. Later rounds look only where letters were
+  // drawn again, and find what a whole scan would, in the same order.
+  // Made at the first letter drawn again: most puzzles need none.
+  std::unique_ptr<Starts> starts;
+  int longest = 0;
+  for (const Group& g : groups.groups) longest = std::max(longest, static_cast<int>(g.letters.size()));
   for (int round = 0;; ++round) {
     if (round == kMaxRounds) {
       result.settled = false;
@@ -196,18 +246,25 @@ RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
     }
     // A round that draws nothing has seen every repeat that is left.
     int redrawn = 0;
-    result.remaining.clear();
-    scanReadings(grid, groups, [&](const Group& g, const Position& at) {
-      const int length = static_cast<int>(g.letters.size());
-      bool filler = false;
-      forEachCell(at, length, [&](int r, int c) {
-        if (grid.solutionGrid[r][c] != kOpenCell) return;
-        grid.letterGrid[r][c] = static_cast<std::int16_t>(drawLetter());
-        filler = true;
-        ++redrawn;
-      });
-      if (!filler) result.remaining.push_back({g.firstWord, at, true});
-    });
+    scanReadings(
+        grid, groups,
+        [&](const Group& g, const Position& at) {
+          const int length = static_cast<int>(g.letters.size());
+          bool filler = false;
+          forEachCell(at, length, [&](int r, int c) {
+            if (grid.solutionGrid[r][c] != kOpenCell) return;
+            grid.letterGrid[r][c] = static_cast<std::int16_t>(drawLetter());
+            if (!starts) {
+              starts = std::make_unique<Starts>();
+              starts->longest = longest;
+            }
+            starts->changed(grid, r, c);
+            filler = true;
+            ++redrawn;
+          });
+          if (!filler && round == 0) result.remaining.push_back({g.firstWord, at, true});
+        },
+        round == 0 ? nullptr : starts.get());
     result.redrawn += redrawn;
     if (redrawn == 0) return result;
   }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "console/clock.h"
+#include "engine/puzzle.h"
 
 namespace vonk {
 namespace {
@@ -263,6 +266,114 @@ TEST(NoRepeats, NoListedWordReadsMoreOftenThanItWasHiddenSaveInHiddenLetters) {
   // The lists were made to need both: filler redrawn, and repeats that stay.
   EXPECT_GT(totalRedrawn, 0);
   EXPECT_GT(placedOnly, 0);
+}
+
+}  // namespace
+}  // namespace vonk
+
+namespace vonk {
+namespace {
+
+// The rule of taking repeats out, as plainly as it can be written: round
+// after round, every cell row by row, the four walks, the listed words in
+// order; a reading of a word beyond its hidden places has its filler
+// letters drawn again at once, and the scan goes on over the changed grid.
+// The engine's removal must do exactly this, draw for draw.
+RepeatRemoval removePlainly(PuzzleGrid& grid, const std::vector<HiddenWord>& words, Random& rng) {
+  struct Walk {
+    int dr, dc, forward, backward;
+  };
+  static constexpr Walk kWalks[4] = {{0, 2, 1, 3}, {1, 0, 2, 4}, {1, 2, 5, 7}, {1, -2, 6, 8}};
+  struct Group {
+    std::string letters;
+    std::size_t first;
+    std::set<std::tuple<int, int, int>> hidden;  // walk, row, column
+  };
+  std::vector<Group> groups;
+  auto walkOf = [](int d) { return d == 1 || d == 3 ? 0 : d == 2 || d == 4 ? 1 : d == 5 || d == 7 ? 2 : 3; };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const HiddenWord& w = words[i];
+    if (w.letters.empty()) continue;
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.letters == w.letters; });
+    if (it == groups.end()) it = groups.insert(groups.end(), {w.letters, i, {}});
+    it->hidden.insert({w.letters.size() == 1 ? 0 : walkOf(w.at.direction), w.at.row, w.at.column});
+  }
+  RepeatRemoval result;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    int redrawn = 0;
+    result.remaining.clear();
+    for (int r = 1; r <= grid.gridRows; ++r)
+      for (int c = 2; c <= grid.gridLastColumn; c += 2)
+        for (int s = 0; s < 4; ++s) {
+          const Walk& w = kWalks[s];
+          const int code = grid.letterGrid[r][c];
+          for (const Group& g : groups) {
+            const int n = static_cast<int>(g.letters.size());
+            if (code != static_cast<unsigned char>(g.letters.front()) && code != static_cast<unsigned char>(g.letters.back())) continue;
+            if (n == 1 && s != 0) continue;
+            const int er = r + w.dr * (n - 1), ec = c + w.dc * (n - 1);
+            if (er > grid.gridRows || ec < 2 || ec > grid.gridLastColumn) continue;
+            bool forward = true, backward = true;
+            for (int j = 0; j < n; ++j) {
+              const int cell = grid.letterGrid[r + w.dr * j][c + w.dc * j];
+              forward = forward && cell == static_cast<unsigned char>(g.letters[static_cast<std::size_t>(j)]);
+              backward = backward && cell == static_cast<unsigned char>(g.letters[static_cast<std::size_t>(n - 1 - j)]);
+            }
+            if ((!forward && !backward) || g.hidden.count({s, r, c})) continue;
+            bool filler = false;
+            for (int j = 0; j < n; ++j) {
+              const int rr = r + w.dr * j, cc = c + w.dc * j;
+              if (grid.solutionGrid[rr][cc] != kOpenCell) continue;
+              grid.letterGrid[rr][cc] = static_cast<std::int16_t>(randomLetter(rng));
+              filler = true;
+              ++redrawn;
+            }
+            const Position at{r, c, forward ? w.forward : w.backward};
+            if (!filler) result.remaining.push_back({g.first, at, true});
+            if (grid.letterGrid[r][c] != code) break;
+          }
+        }
+    result.redrawn += redrawn;
+    if (redrawn == 0) return result;
+  }
+  result.settled = false;
+  result.remaining = findRepeats(grid, words);
+  return result;
+}
+
+TEST(RemoveRepeats, DrawsWhatThePlainRuleDrawsOnEveryGrid) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"CATERPILLAR", "CAT", "PILLAR", "ILL", "RED", "REDWOOD", "WOOD", "DO", "A", "SEAHORSE", "HORSE", "ORE", "SHORE",
+       "HE", "RAT", "TAR", "ART"},
+      {"AB", "BA", "ABA", "B", "AAB", "ABBA", "BAB"},
+      {"EMU", "OWL", "YAK", "GNU", "EEL", "ASP", "APE", "ELK", "RAM", "EWE", "COW", "PIG"}};
+  int redrawn = 0;
+  for (const auto& words : lists)
+    for (const bool reduced : {true, false})
+      for (int seed = 1; seed <= 300; ++seed) {
+        PuzzleGrid shape;
+        if (reduced) shape.useReducedGeometry();
+        Random rng;
+        PuzzleOptions options;
+        options.removeRepeats = false;
+        const Puzzle p = makePuzzle(words, shape, options, seed, rng);
+        PuzzleGrid fast = p.grid, plain = p.grid;
+        Random a = rng, b = rng;
+        const RepeatRemoval got = removeRepeats(fast, p.hidden, [&a] { return randomLetter(a); });
+        const RepeatRemoval want = removePlainly(plain, p.hidden, b);
+        ASSERT_EQ(fast.letterGrid, plain.letterGrid) << words[0] << " seed " << seed;
+        ASSERT_EQ(got.redrawn, want.redrawn) << seed;
+        ASSERT_EQ(got.settled, want.settled) << seed;
+        ASSERT_EQ(got.remaining.size(), want.remaining.size()) << seed;
+        for (std::size_t i = 0; i < got.remaining.size(); ++i) {
+          EXPECT_EQ(got.remaining[i].word, want.remaining[i].word);
+          EXPECT_EQ(got.remaining[i].at.row, want.remaining[i].at.row);
+          EXPECT_EQ(got.remaining[i].at.column, want.remaining[i].at.column);
+          EXPECT_EQ(got.remaining[i].at.direction, want.remaining[i].at.direction);
+        }
+        redrawn += got.redrawn;
+      }
+  EXPECT_GT(redrawn, 1000) << "the lists make repeats to take out";
 }
 
 }  // namespace
