@@ -1,5 +1,6 @@
 #include "shell/make.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,9 +265,17 @@ const OutputFormat& formatOf(Format f) {
 constexpr int kBatch = 256;
 constexpr int kMostThreads = 8;
 
+// The processors this process may run on (taskset, a container's share),
+// which may be fewer than the machine has.
+int processorsToRunOn() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first, int from, std::vector<Made>& made) {
   const int n = static_cast<int>(made.size());
-  const int threads = n < 64 ? 1 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  const int threads = n < 64 ? 1 : std::clamp(processorsToRunOn(), 1, kMostThreads);
   std::vector<std::exception_ptr> failed(static_cast<std::size_t>(threads));
   auto work = [&](int t) {
     try {
