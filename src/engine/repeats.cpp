@@ -123,23 +123,86 @@ Groups groupWords(const std::vector<HiddenWord>& words) {
   return out;
 }
 
-// The start cells and walks whose readings may pass through a cell that
-// changed: a scan after the first needs to look at those alone, since
-// every other reading is as the scan before found it (and then held no
-// filler letter that reads a word twice, or it would have been drawn
-// again, and changed).
+// The start cells and walks to look at: a set of bits for each walk and
+// row, bit k for letter column k (grid column 2k).
 struct Starts {
-  std::array<std::array<std::array<bool, kGridColumns + 1>, kGridRows + 1>, 4> at{};
+  std::array<std::array<std::uint32_t, kGridRows + 2>, 4> at{};
   int longest = 0;  // the longest group's letters
+  bool has(int s, int r, int c) const { return (at[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)] >> (c / 2) & 1u) != 0; }
+  std::uint32_t row(int r) const {
+    const auto i = static_cast<std::size_t>(r);
+    return at[0][i] | at[1][i] | at[2][i] | at[3][i];
+  }
+  // Every start whose reading may pass through a cell that changed.
   void changed(const PuzzleGrid& grid, int row, int column) {
     for (int s = 0; s < 4; ++s)
       for (int j = 0; j < longest; ++j) {
         const int r = row - kSteps[s].rowStep * j, c = column - kSteps[s].columnStep * j;
         if (r < 1 || c < 2 || c > grid.gridLastColumn) break;
-        at[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
+        at[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)] |= 1u << (c / 2);
       }
   }
 };
+
+// Where each code stands in the grid, a set of letter columns for each row.
+// Only the codes the grid holds are cleared and filled.
+class LetterRows {
+ public:
+  explicit LetterRows(const PuzzleGrid& grid) {
+    for (int r = 1; r <= grid.gridRows; ++r)
+      for (int c = 2; c <= grid.gridLastColumn; c += 2) {
+        const int code = grid.letterGrid[r][c];
+        if (code < 0 || code > 255) continue;
+        const auto i = static_cast<std::size_t>(code);
+        if (!used_[i]) {
+          used_[i] = true;
+          rows_[i].fill(0);
+        }
+        rows_[i][static_cast<std::size_t>(r)] |= 1u << (c / 2);
+      }
+  }
+  using Rows = std::array<std::uint32_t, kGridRows + 2>;
+  // The rows of code (rows 0 and beyond the grid empty).
+  const Rows& of(int code) const {
+    static const Rows kNone{};
+    return code < 0 || code > 255 || !used_[static_cast<std::size_t>(code)] ? kNone : rows_[static_cast<std::size_t>(code)];
+  }
+
+ private:
+  std::array<bool, 256> used_{};
+  std::array<Rows, 256> rows_;  // rows_[code] cleared at its first use
+};
+
+// The starts where some group's first two letters (either way) stand in
+// the grid as it is: no reading can start anywhere else.
+void possibleStarts(const PuzzleGrid& grid, const Groups& groups, Starts& starts) {
+  const LetterRows letters(grid);
+  const int rows = grid.gridRows;
+  auto start = [&](int s, int r) -> std::uint32_t& {
+    return starts.at[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)];
+  };
+  for (const Group& g : groups.groups) {
+    const std::string& l = g.letters;
+    const std::size_t n = l.size();
+    auto rowsOf = [&](std::size_t k) -> const LetterRows::Rows& { return letters.of(static_cast<unsigned char>(l[k])); };
+    const LetterRows::Rows& first = rowsOf(0);
+    if (n == 1) {
+      for (int r = 1; r <= rows; ++r) start(0, r) |= first[static_cast<std::size_t>(r)];
+      continue;
+    }
+    // Forwards from the first letter, backwards from the last; the second
+    // letter stands one walk step on: along the row, down, down to the
+    // right (one letter column on), down to the left (one back).
+    const LetterRows::Rows &second = rowsOf(1), &last = rowsOf(n - 1), &beforeLast = rowsOf(n - 2);
+    for (int r = 1; r <= rows; ++r) {
+      const auto i = static_cast<std::size_t>(r);
+      start(0, r) |= (first[i] & second[i] >> 1) | (last[i] & beforeLast[i] >> 1);
+      start(1, r) |= (first[i] & second[i + 1]) | (last[i] & beforeLast[i + 1]);
+      start(2, r) |= (first[i] & second[i + 1] >> 1) | (last[i] & beforeLast[i + 1] >> 1);
+      start(3, r) |= (first[i] & second[i + 1] << 1) | (last[i] & beforeLast[i + 1] << 1);
+    }
+  }
+}
 
 template <class Visit>
 void scanReadings(const PuzzleGrid& grid, const Groups& groups, Visit&& visit, const Starts* only = nullptr) {
@@ -147,8 +210,16 @@ void scanReadings(const PuzzleGrid& grid, const Groups& groups, Visit&& visit, c
   const int last = grid.gridLastColumn;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 2; c <= last; c += 2) {
+      // Only the starts to look at, as they are now: a change while the
+      // scan goes on adds the starts it may have made.
+      if (only) {
+        const std::uint32_t ahead = only->row(r) >> (c / 2);
+        if (ahead == 0) break;
+        c += 2 * __builtin_ctz(ahead);
+        if (c > last) break;
+      }
       for (int s = 0; s < 4; ++s) {
-        if (only && !only->at[static_cast<std::size_t>(s)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) continue;
+        if (only && !only->has(s, r, c)) continue;
         const Step& st = kSteps[s];
         const int code = grid.letterGrid[r][c];
         if (code < 0 || code > 255) continue;
@@ -235,10 +306,12 @@ RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
   // The readings of hidden letters alone never change: the first round
   // finds them all, in order. Later rounds look only where letters were
   // drawn again, and find what a whole scan would, in the same order.
-  // Made at the first letter drawn again: most puzzles need none.
-  std::unique_ptr<Starts> starts;
-  int longest = 0;
-  for (const Group& g : groups.groups) longest = std::max(longest, static_cast<int>(g.letters.size()));
+  // The scans look only where a reading may start: at first where the
+  // first two letters of a group stand, and then wherever a letter drawn
+  // again may have made one.
+  Starts starts;
+  for (const Group& g : groups.groups) starts.longest = std::max(starts.longest, static_cast<int>(g.letters.size()));
+  possibleStarts(grid, groups, starts);
   for (int round = 0;; ++round) {
     if (round == kMaxRounds) {
       result.settled = false;
@@ -254,17 +327,13 @@ RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
           forEachCell(at, length, [&](int r, int c) {
             if (grid.solutionGrid[r][c] != kOpenCell) return;
             grid.letterGrid[r][c] = static_cast<std::int16_t>(drawLetter());
-            if (!starts) {
-              starts = std::make_unique<Starts>();
-              starts->longest = longest;
-            }
-            starts->changed(grid, r, c);
+            starts.changed(grid, r, c);
             filler = true;
             ++redrawn;
           });
           if (!filler && round == 0) result.remaining.push_back({g.firstWord, at, true});
         },
-        round == 0 ? nullptr : starts.get());
+        &starts);
     result.redrawn += redrawn;
     if (redrawn == 0) return result;
   }
