@@ -1,5 +1,7 @@
 // The puzzle maker's colour scheme and puzzle settings.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vonk {
@@ -41,6 +43,13 @@ struct PuzzleSettings {
   // settings dialogue: VONK_NO_REPEATS=1 turns it on in the puzzle maker,
   // and vonk make has it on unless --allow-repeats.
   bool noRepeats = false;
+  // Not questions of the settings dialogue either: VONK_SEED=N makes the
+  // next hiding use the seed N (in hundredths of a second, as a clock
+  // reading) instead of the clock, and every one after it the next seed,
+  // N+1, N+2, ...; VONK_ORDER=longest hides the longest words first, as
+  // vonk make does by default.
+  std::optional<std::int64_t> nextSeed;
+  bool longestFirst = false;
 };
 
 }  // namespace vonk

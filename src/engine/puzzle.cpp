@@ -1,5 +1,7 @@
 #include "engine/puzzle.h"
 
+#include <algorithm>
+
 namespace vonk {
 
 namespace {
@@ -49,11 +51,26 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
     return entryInForm(listed, options.form, options.blankMark, g);
   };
 
+  for (std::size_t i = 0; i < items.size(); ++i) p.entries[i].listed = items[i].substr(0, kListWordLength);
+  // The order the entries are hidden in: the list's, or the longest words
+  // first (of equal ones, the list's order), which leaves the short words
+  // the gaps between the long ones. The puzzle lists them in the list's
+  // order whatever the order of hiding.
+  std::vector<std::size_t> order(items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (options.order == HidingOrder::Longest) {
+    auto letterCount = [&](std::size_t i) {
+      const std::string& l = p.entries[i].listed;
+      return l.size() - static_cast<std::size_t>(std::count(l.begin(), l.end(), ' '));
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return letterCount(a) > letterCount(b); });
+  }
+
   rng.seedRandom(seed);
-  std::size_t i = 0;
-  for (bool quit = false; i < items.size() && !quit; ++i) {
+  std::size_t k = 0;
+  for (bool quit = false; k < order.size() && !quit; ++k) {
+    const std::size_t i = order[k];
     PuzzleEntry& e = p.entries[i];
-    e.listed = items[i].substr(0, kListWordLength);
     std::string letters = e.listed;
     removeSpaces(letters);
     for (;;) {  // once per try of this entry; again after KeepTrying
@@ -82,9 +99,8 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
   }
   // Entries after a Quit are never shown; their form is what the list would
   // have shown, drawn apart from the puzzle's generator.
-  for (Random apart; i < items.size(); ++i) {
-    PuzzleEntry& e = p.entries[i];
-    e.listed = items[i].substr(0, kListWordLength);
+  for (Random apart; k < order.size(); ++k) {
+    PuzzleEntry& e = p.entries[order[k]];
     e.shown = shownForm(e.listed, apart);
     e.outcome = PuzzleEntry::Outcome::LeftOut;
   }

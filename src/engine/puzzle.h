@@ -21,8 +21,13 @@ namespace vonk {
 // settings (the listing option) and of the shaped-grid editor's LIST field.
 enum class ListForm { Listed = 1, FirstLetters = 2, Blanks = 3, Scrambled = 4 };
 
+// The order the words are hidden in: the list's, as the puzzle maker hides
+// them, or the longest first, which places more of a crowded list.
+enum class HidingOrder { List, Longest };
+
 struct PuzzleOptions {
   int directionCount = 8;  // the first 2, 4 or 8 reading directions
+  HidingOrder order = HidingOrder::List;
   ListForm form = ListForm::Listed;
   char blankMark = '_';
   // After filling, a listed word that reads a second time has the filler
@@ -92,7 +97,7 @@ struct MakingSteps {
 // generator is seeded with seed first. The scrambled form seeds it again
 // before each entry it shows, with the reading `reseed` gives (the seed
 // when empty; the puzzle maker gives its clock), as the list has always
-// done. Then each entry is hidden in list order, the rest filled, and with
+// done. Then each entry is hidden in the order asked, the rest filled, and with
 // removeRepeats the repeats taken out, all from the one generator.
 Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape, const PuzzleOptions& options,
                   double seed, Random& rng, const MakingSteps& steps = {},

@@ -1,6 +1,8 @@
 #include "flows/mainmenu.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "core/status.h"
@@ -14,6 +16,32 @@ void setDefaultPath(Module& m) {
   m.settings.dataPath = std::string(1, m.files.currentDrive()) + ":";
   m.con.setColor(7);
 }
+
+namespace {
+
+// VONK_SEED as vonk make's --seed takes it: a clock reading in seconds
+// from 0 to 16777215 with at most two decimals ("45296", "45296.37"), in
+// hundredths; anything else is no seed, and the clock gives it.
+std::optional<std::int64_t> seedSetting(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  std::int64_t whole = 0, hundredths = 0;
+  const char* c = text;
+  for (; *c >= '0' && *c <= '9'; ++c) {
+    whole = whole * 10 + (*c - '0');
+    if (whole > 16777215) return std::nullopt;
+  }
+  if (c == text) return std::nullopt;
+  if (*c == '.') {
+    ++c;
+    int digits = 0;
+    for (; *c >= '0' && *c <= '9' && digits < 2; ++c, ++digits) hundredths = hundredths * 10 + (*c - '0');
+    if (digits == 1) hundredths *= 10;
+  }
+  if (*c != '\0') return std::nullopt;
+  return whole * 100 + hundredths;
+}
+
+}  // namespace
 
 void startModule(Module& m) {
   m.block = decodeHandover(m.p.receivedBlock);
@@ -42,6 +70,9 @@ void startModule(Module& m) {
   s.titleShift = 0;
   const char* noRepeats = std::getenv("VONK_NO_REPEATS");
   s.noRepeats = noRepeats != nullptr && std::string_view(noRepeats) == "1";
+  s.nextSeed = seedSetting(std::getenv("VONK_SEED"));
+  const char* order = std::getenv("VONK_ORDER");
+  s.longestFirst = order != nullptr && std::string_view(order) == "longest";
   setDefaultPath(m);
 }
 

@@ -1,4 +1,6 @@
 // The hiding pass and the listing pass over the run's word list.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,11 @@ void hidingPass(Module& m, PassScreen screen) {
   Console& c = m.con;
   HidingRun& run = m.run;
   run.wordLimit = reducedSize(m) ? 15 : kListSlots;
-  const double seed = m.p.clock.secondsSinceMidnight();
+  // The seed: the clock's reading, as the puzzle maker has always taken it,
+  // or the next of the seeds a setting gave.
+  const std::optional<std::int64_t> given = m.settings.nextSeed;
+  const double seed = given ? static_cast<double>(*given) / 100.0 : m.p.clock.secondsSinceMidnight();
+  if (given) m.settings.nextSeed = *given + 100;
   run.listWrapped = 0;
   run.placementDifficulty = 0;
   const std::vector<std::string> items = runItems(m);
@@ -105,6 +111,7 @@ void hidingPass(Module& m, PassScreen screen) {
   options.form = form >= kListPlain && form <= kListScrambled ? static_cast<ListForm>(form) : ListForm::Listed;
   options.blankMark = m.settings.blankMark.empty() ? ' ' : m.settings.blankMark[0];
   options.removeRepeats = m.settings.noRepeats;
+  options.order = m.settings.longestFirst ? HidingOrder::Longest : HidingOrder::List;
 
   // The puzzle is made by the engine; the pass shows each step of it as it
   // happens, and asks about a word that does not fit.
@@ -136,13 +143,13 @@ void hidingPass(Module& m, PassScreen screen) {
     if (run.showWhileHiding == 1) showPlacedWord(m, placed, letters);
     c.refresh();
   };
-  steps.doesNotFit = [&](std::size_t) {
+  steps.doesNotFit = [&](std::size_t entry) {
     c.refresh();
     const Key answer = difficultyPrompt(m);
     run.linesShown -= 1;
     if (answer == "K") return Difficulty::KeepTrying;
     if (answer == "N") {
-      run.skippedWords[run.wordsRead - 1] = 1;
+      run.skippedWords[entry] = 1;
       run.placementDifficulty = 0;
       return Difficulty::NextWord;
     }
@@ -151,8 +158,35 @@ void hidingPass(Module& m, PassScreen screen) {
     for (int i = run.wordsRead; i <= 30; ++i) run.skippedWords[i] = 1;
     return Difficulty::Quit;
   };
-  Puzzle puzzle = makePuzzle(items, m.grid, options, seed, m.p.rng, steps,
-                             [&m] { return m.p.clock.secondsSinceMidnight(); });
+  // With a seed given, the scrambled list seeds the generator again with
+  // it, as vonk make does, so that the same seed makes the same puzzle.
+  Puzzle puzzle = makePuzzle(items, m.grid, options, seed, m.p.rng, steps, [&m, given, seed] {
+    return given ? seed : m.p.clock.secondsSinceMidnight();
+  });
+  if (options.order != HidingOrder::List) {
+    // Hidden in another order, the words stand in the list's order all the
+    // same: the list is drawn again as the puzzle keeps it.
+    for (std::size_t i = 0; i < puzzle.entries.size(); ++i)
+      if (puzzle.entries[i].outcome == PuzzleEntry::Outcome::LeftOut) run.skippedWords[i] = 1;
+    c.setColor(7, 0);
+    const std::string blanks(layout::kListItemWidth, ' ');
+    const bool twoColumns = puzzle.entries.size() > static_cast<std::size_t>(layout::kListColumnLines);
+    for (int row = layout::kListTopRow; row < layout::kListTopRow + layout::kListColumnLines; ++row)
+      for (int column : {layout::kListFirstColumn, layout::kListSecondColumn}) {
+        if (column == layout::kListSecondColumn && !twoColumns) continue;
+        c.moveCursor(row, column + m.settings.listShift);
+        c.writeText(blanks);
+      }
+    int line = 0;
+    for (const PuzzleEntry& e : puzzle.entries) {
+      if (e.outcome == PuzzleEntry::Outcome::LeftOut) continue;
+      const bool first = line < layout::kListColumnLines;
+      c.moveCursor(layout::kListTopRow + line - (first ? 0 : layout::kListColumnLines),
+                   (first ? layout::kListFirstColumn : layout::kListSecondColumn) + m.settings.listShift);
+      if (form >= kListPlain && form <= kListScrambled) c.writeLine(e.shown);
+      ++line;
+    }
+  }
 
   // The message row: the puzzle screen's bracket goes, the editor's stays.
   if (screen == PassScreen::Puzzle) {

@@ -110,6 +110,7 @@ struct Maker {
     options.form = o.listingOption >= 1 && o.listingOption <= 4 ? static_cast<ListForm>(o.listingOption) : ListForm::Listed;
     options.blankMark = o.blankMark.empty() ? ' ' : o.blankMark[0];
     options.removeRepeats = !o.allowRepeats;
+    options.order = o.longestFirst ? HidingOrder::Longest : HidingOrder::List;
   }
 
   // Everything is read before anything is written: the list, the shape and
@@ -139,7 +140,20 @@ struct Maker {
   // with a generator of its own.
   Puzzle make(const Seed& seed) const {
     Random rng;
-    return makePuzzle(items, shape, options, seed.seconds(), rng);
+    // A word that does not fit is tried again up to --keep-trying times,
+    // as K in the puzzle maker, then left out, as N.
+    MakingSteps steps;
+    std::size_t entry = items.size();
+    int tries = 0;
+    if (o.keepTrying > 0)
+      steps.doesNotFit = [&](std::size_t e) {
+        if (e != entry) {
+          entry = e;
+          tries = 0;
+        }
+        return tries++ < o.keepTrying ? Difficulty::KeepTrying : Difficulty::NextWord;
+      };
+    return makePuzzle(items, shape, options, seed.seconds(), rng, steps);
   }
 
   // The printed page or the saved file of the puzzle, or of its solution.

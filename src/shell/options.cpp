@@ -89,6 +89,11 @@ void scan(const std::string& command, const std::vector<std::string>& args, cons
 constexpr int kAllowRepeats = 1000;
 constexpr int kStrict = 1001;
 constexpr int kPaper = 1002;
+constexpr int kOrder = 1003;
+constexpr int kKeepTrying = 1004;
+// The most tries a word that does not fit gets again: each costs as much as
+// the word's first, and more rarely pay.
+constexpr long kMostTries = 100;
 
 }  // namespace
 
@@ -145,6 +150,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"printer", required_argument, nullptr, 'P'},    {"output", required_argument, nullptr, 'o'},
       {"allow-repeats", no_argument, nullptr, kAllowRepeats},
       {"strict", no_argument, nullptr, kStrict},       {"paper", required_argument, nullptr, kPaper},
+      {"order", required_argument, nullptr, kOrder},   {"keep-trying", required_argument, nullptr, kKeepTrying},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
@@ -224,6 +230,18 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              o.output = v == "-" ? std::string() : v;
              break;
            case kAllowRepeats: o.allowRepeats = true; break;
+           case kOrder: {
+             const std::string l = lower(v);
+             if (l != "longest" && l != "list") usage(cmd, "--order must be longest or list, not '" + v + "'");
+             o.longestFirst = l == "longest";
+             break;
+           }
+           case kKeepTrying: {
+             auto n = wholeNumber(v, kMostTries);
+             if (!n) usage(cmd, "--keep-trying must be a whole number from 0 to " + std::to_string(kMostTries) + ", not '" + v + "'");
+             o.keepTrying = static_cast<int>(*n);
+             break;
+           }
            case kStrict: o.strict = true; break;
            case kPaper: {
              const std::string l = lower(v);
@@ -350,6 +368,12 @@ const char* const kMakeHelp =
     "  -H, --half 1|2           with --grid reduced: words 1 to 15 (default) or\n"
     "                           16 to 30\n"
     "  -d, --directions 2|4|8   the directions the words may run (default 8)\n"
+    "      --order longest|list the words hidden longest first (default), which\n"
+    "                           places more of a crowded list, or in list order\n"
+    "                           as the puzzle maker hides them; the list stands\n"
+    "                           in list order either way\n"
+    "      --keep-trying N      try a word that does not fit again, up to N times\n"
+    "                           (default 3), as K does in the puzzle maker\n"
     "  -w, --words listed|letters|blanks|scrambled\n"
     "                           how the word list shows (default listed)\n"
     "  -m, --mark _|.           the mark that stands for a letter (default _)\n"

@@ -63,6 +63,8 @@ struct MakeOptions {
   std::string output;            // "" standard output
   bool allowRepeats = false;
   bool strict = false;
+  bool longestFirst = true;      // the order of hiding; false: the list's
+  int keepTrying = 3;            // tries again for a word that does not fit
 };
 
 struct ImportOptions {

@@ -47,6 +47,8 @@ std::string JsonWriter::begin() const {
   opts["count"] = o.count;
   opts["solution"] = o.solution;
   opts["repeats"] = o.allowRepeats ? "allowed" : "removed";
+  opts["order"] = o.longestFirst ? "longest" : "list";
+  opts["keepTrying"] = o.keepTrying;
   return "{\"options\":" + opts.dump() + ",\"puzzles\":[\n";
 }
 

@@ -1,8 +1,9 @@
 // vonk make against the puzzle maker itself: the whole program on the
 // headless machine with its clock standing at a reading, and the built vonk
-// with that reading as its seed, in the same folder. The grid, the printed
-// page (P) and the saved file (A), of the puzzle and of its solution, must
-// be the same bytes.
+// with that reading as its seed, hiding in list order and answering N to a
+// word that does not fit as the script does, in the same folder. The grid,
+// the printed page (P) and the saved file (A), of the puzzle and of its
+// solution, must be the same bytes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -112,7 +113,7 @@ TEST(MakeMatchesThePuzzleMaker, GridPageAndSavedFileOfPuzzleAndSolution) {
     ASSERT_FALSE(printed.empty());
     ASSERT_FALSE(saved.empty());
 
-    std::vector<std::string> args = {"make", "COLOURS", "--seed", "45296.37", "--solution"};
+    std::vector<std::string> args = {"make", "COLOURS", "--seed", "45296.37", "--solution", "--order", "list", "--keep-trying", "0"};
     if (!noRepeats) args.push_back("--allow-repeats");
     args.insert(args.end(), sc.makeArgs.begin(), sc.makeArgs.end());
     const Ran page = runVonk(args, c.t.dir.path());
@@ -132,6 +133,53 @@ TEST(MakeMatchesThePuzzleMaker, GridPageAndSavedFileOfPuzzleAndSolution) {
       EXPECT_FALSE(p["notPlaced"].empty()) << "the scenario should leave words out";
       EXPECT_NE(page.err.find("did not fit"), std::string::npos);
     }
+  }
+}
+
+// VONK_SEED=N gives the puzzle maker the puzzles of seeds N, N+1, ...:
+// those vonk make makes of the same seeds, byte for byte, in list order, or
+// with VONK_ORDER=longest as a default class set (longest first). Scrambled,
+// so that the list is seeded with the seed too; on the wedge, so that words
+// are left out (and every K is answered as vonk make answers it).
+TEST(MakeMatchesThePuzzleMaker, ASeedSettingGivesThePuzzlesOfThatSeed) {
+  for (const bool longest : {false, true}) {
+    SCOPED_TRACE(longest ? "VONK_ORDER=longest" : "list order");
+    Context c(launcherBlock(1, 1));
+    ::setenv("VONK_SEED", "777.5", 1);
+    if (longest) ::setenv("VONK_ORDER", "longest", 1);
+    startModule(c.m);
+    ::unsetenv("VONK_SEED");
+    ::unsetenv("VONK_ORDER");
+    c.t.dir.write("DIRECTRI.TXT", "COLOURS\r\n");
+    c.t.dir.write("COLOURS.WHL", listFile(kThirty));
+    c.t.dir.write("SHAPE.PUZ", wedgeFile());
+    c.t.dir.write("PSWITCH.DAT", "1\r\n");
+    c.t.m.clock.set(100);  // not the seed
+    const std::vector<Key> answers(120, "N");
+    for (const Key& k : {key::kF2, key::kEnter, Key("F"), Key("4"), Key("1"), key::kF3, key::kEnter, Key("2"), Key("S"),
+                         Key("H"), Key("A"), Key("P"), Key("E"), Key("."), Key("P"), Key("U"), Key("Z"), key::kEnter})
+      c.t.keys().press(k);
+    for (const Key& k : answers) c.t.keys().press(k);
+    runUntilIdle([&] { runMainMenu(c.m); });
+    auto print = [&] {
+      c.t.keys().press("P");
+      c.t.keys().type("1");
+      c.t.keys().press(key::kEnter);
+      runUntilIdle([&] { actionMenu(c.m); });
+    };
+    print();
+    // H hides again, with the next seed.
+    c.t.keys().press("H");
+    for (const Key& k : answers) c.t.keys().press(k);
+    runUntilIdle([&] { actionMenu(c.m); });
+    print();
+    std::vector<std::string> args = {"make", "COLOURS", "--seed", "777.5", "--count", "2", "--grid", "SHAPE.PUZ",
+                                     "--words", "scrambled", "--directions", "2", "--allow-repeats", "--keep-trying", "0"};
+    if (!longest) args.insert(args.end(), {"--order", "list"});
+    const Ran page = runVonk(args, c.t.dir.path());
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_NE(page.err.find("did not fit"), std::string::npos) << "the wedge should leave words out";
+    EXPECT_EQ(page.out, c.t.dir.read("PRINTER.TXT"));
   }
 }
 
