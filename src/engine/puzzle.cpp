@@ -106,9 +106,42 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
   }
 
   fillGrid(p.grid, rng);
-  if (options.removeRepeats)
-    p.repeats = removeRepeats(p.grid, p.hidden, [&rng] { return randomLetter(rng); }).remaining;
+  const bool blocking = options.blocked && !options.blocked->empty();
+  if (options.removeRepeats || blocking) {
+    static const std::vector<HiddenWord> kNoWords;
+    static const std::vector<std::string> kNone;
+    RepeatRemoval removal = removeRepeats(p.grid, options.removeRepeats ? p.hidden : kNoWords,
+                                          [&rng] { return randomLetter(rng); }, blocking ? *options.blocked : kNone);
+    if (options.removeRepeats) p.repeats = std::move(removal.remaining);
+    for (const BlockedReading& b : removal.blockedLeft) {
+      const std::string& word = (*options.blocked)[b.word];
+      p.blocked.push_back({word, placeOf(b.at, static_cast<int>(word.size()))});
+    }
+  }
   return p;
+}
+
+std::vector<std::string> blockedWordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    std::string word;
+    bool letters = line.size() >= 3;
+    for (char c : line) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      letters = letters && c >= 'A' && c <= 'Z';
+      word.push_back(c);
+    }
+    if (letters && std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));
+  }
+  return words;
 }
 
 std::vector<Repeat> repeatsOf(const Puzzle& p) {

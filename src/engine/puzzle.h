@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ enum class HidingOrder { List, Longest };
 struct PuzzleOptions {
   int directionCount = 8;  // the first 2, 4 or 8 reading directions
   HidingOrder order = HidingOrder::List;
+  // The words that may read nowhere in the filler (see removeRepeats), as
+  // blockedWordsOf gives them; none: the filler as drawn. Shared: a class
+  // set makes many puzzles of one list.
+  std::shared_ptr<const std::vector<std::string>> blocked;
   ListForm form = ListForm::Listed;
   char blankMark = '_';
   // After filling, a listed word that reads a second time has the filler
@@ -62,6 +67,13 @@ struct PuzzleEntry {
   bool placed() const { return outcome == Outcome::Placed; }
 };
 
+// A blocked word that reads in the grid all the same, because placed
+// letters alone spell it: named, so that the teacher can see it.
+struct BlockedWord {
+  std::string word;
+  WordPlace place;
+};
+
 struct Puzzle {
   PuzzleGrid grid;  // the filled letters, the solution layer, the geometry
   std::vector<PuzzleEntry> entries;
@@ -72,6 +84,7 @@ struct Puzzle {
   // letters alone, and with options.removeRepeats off also those in the
   // filler.
   std::vector<Repeat> repeats;
+  std::vector<BlockedWord> blocked;
   double seed = 0;
   PuzzleOptions options;
 };
@@ -106,6 +119,11 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
 // The readings that stay beside the places of the words: those makePuzzle
 // kept, or with removeRepeats off every reading the filler made too.
 std::vector<Repeat> repeatsOf(const Puzzle& puzzle);
+
+// The blocked words of a text, one a line: upper case, a line starting
+// with # a note, blanks around a word dropped; only words of three or more
+// letters A to Z are taken (the filler draws A to Z).
+std::vector<std::string> blockedWordsOf(std::string_view text);
 
 // An entry in a list form; the scrambled form draws from rng.
 std::string entryInForm(std::string_view entry, ListForm form, char blankMark, Random& rng);

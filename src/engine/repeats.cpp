@@ -43,6 +43,9 @@ struct Group {
   std::string letters;
   std::size_t firstWord;
   std::vector<int> hiddenAt;  // keys of the places they were hidden
+  // A word that may read nowhere in the filler (see removeRepeats): it
+  // was hidden nowhere, and firstWord is its number among them.
+  bool blocked = false;
 };
 
 struct Groups {
@@ -77,9 +80,9 @@ struct Groups {
   bool mayStart(int code, int next) const { return next >= 0 && (follows[code] >> (next & 63) & 1) != 0; }
 };
 
-Groups groupWords(const std::vector<HiddenWord>& words) {
+Groups groupWords(const std::vector<HiddenWord>& words, const std::vector<std::string>& blocked = {}) {
   Groups out;
-  out.groups.reserve(words.size());
+  out.groups.reserve(words.size() + blocked.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     const HiddenWord& w = words[i];
     const int length = static_cast<int>(w.letters.size());
@@ -91,6 +94,15 @@ Groups groupWords(const std::vector<HiddenWord>& words) {
       it = out.groups.end() - 1;
     }
     it->hiddenAt.push_back(keyOf(stepOf(w.at.direction), w.at.row, w.at.column, length));
+  }
+  // The blocked words after the listed ones, so that the listed words'
+  // readings are visited as they always were; a blocked word that is also
+  // listed is read as the listed word it is.
+  for (std::size_t i = 0; i < blocked.size(); ++i) {
+    const std::string& l = blocked[i];
+    if (l.empty() || l.size() > static_cast<std::size_t>(kGridColumns)) continue;
+    if (std::any_of(out.groups.begin(), out.groups.end(), [&](const Group& g) { return g.letters == l; })) continue;
+    out.groups.push_back({l, i, {}, true});
   }
   // The groups by their end letters, in group order for each code.
   auto eachEnd = [&](auto&& take) {
@@ -299,8 +311,8 @@ std::vector<Repeat> findRepeats(const PuzzleGrid& grid, const std::vector<Hidden
 }
 
 RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& words,
-                            const std::function<int()>& drawLetter) {
-  const Groups groups = groupWords(words);
+                            const std::function<int()>& drawLetter, const std::vector<std::string>& blocked) {
+  const Groups groups = groupWords(words, blocked);
   RepeatRemoval result;
   if (groups.groups.empty()) return result;
   // The readings of hidden letters alone never change: the first round
@@ -331,13 +343,20 @@ RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
             filler = true;
             ++redrawn;
           });
-          if (!filler && round == 0) result.remaining.push_back({g.firstWord, at, true});
+          if (filler || round != 0) return;
+          if (g.blocked) result.blockedLeft.push_back({g.firstWord, at});
+          else result.remaining.push_back({g.firstWord, at, true});
         },
         &starts);
     result.redrawn += redrawn;
     if (redrawn == 0) return result;
   }
   result.remaining = findRepeats(grid, words);
+  // What is left of the blocked words, of placed letters and filler alike.
+  result.blockedLeft.clear();
+  scanReadings(grid, groups, [&](const Group& g, const Position& at) {
+    if (g.blocked) result.blockedLeft.push_back({g.firstWord, at});
+  });
   return result;
 }
 

@@ -52,10 +52,20 @@ struct Repeat {
 // an open cell. In order of the reading's first walk cell, row by row.
 std::vector<Repeat> findRepeats(const PuzzleGrid& grid, const std::vector<HiddenWord>& words);
 
+// A reading of a blocked word: which of them (its number in the blocked
+// list) and where.
+struct BlockedReading {
+  std::size_t word = 0;
+  Position at;
+};
+
 struct RepeatRemoval {
   int redrawn = 0;              // filler letters drawn again
   bool settled = true;          // false: gave up with filler repeats left
   std::vector<Repeat> remaining;
+  // The readings of blocked words that stay: of placed letters alone,
+  // which no drawing can change.
+  std::vector<BlockedReading> blockedLeft;
 };
 
 // Draws the filler letters of every repeat again with drawLetter (a capital
@@ -63,8 +73,14 @@ struct RepeatRemoval {
 // of each repeat, until no repeat has a filler letter. Gives up after
 // kMaxRounds rounds: a list whose words leave no letter free (26 one-letter
 // words) can never settle.
+//
+// A blocked word (character codes, upper case) is a word that may be read
+// nowhere: every reading of it, in any of the eight directions, with a
+// filler letter has its filler letters drawn again in the same way, after
+// the listed words at each cell, so that a grid where no blocked word
+// reads is drawn exactly as without them.
 inline constexpr int kMaxRounds = 1000;
 RepeatRemoval removeRepeats(PuzzleGrid& grid, const std::vector<HiddenWord>& words,
-                            const std::function<int()>& drawLetter);
+                            const std::function<int()>& drawLetter, const std::vector<std::string>& blocked = {});
 
 }  // namespace vonk

@@ -1,14 +1,19 @@
 // The hiding pass and the listing pass over the run's word list.
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/datafiles.h"
 #include "core/layout.h"
 #include "core/screenkit.h"
+#include "engine/puzzle.h"
 #include "lists/lists.h"
 #include "lists/order.h"
-#include "engine/puzzle.h"
 #include "puzzle/puzzle.h"
 
 namespace vonk {
@@ -28,6 +33,33 @@ std::vector<std::string> runItems(Module& m) {
   // grid holds no letters the list does not show.
   for (std::string& item : items) item = shownWord(item);
   return items;
+}
+
+// The words kept out of the filler: the shipped list and BLOCKED.TXT of
+// the data path, read again at every hiding (the data path may change);
+// none with VONK_BLOCKED=none. A file that cannot be read adds nothing.
+std::shared_ptr<const std::vector<std::string>> blockedWords(Module& m) {
+  const char* setting = std::getenv("VONK_BLOCKED");
+  if (setting != nullptr && std::string_view(setting) == "none") return nullptr;
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    char buf[65536];
+    while (in && text.size() < (4u << 20) && (in.read(buf, sizeof buf) || in.gcount() > 0))
+      text.append(buf, static_cast<std::size_t>(in.gcount()));
+    return text + "\n";
+  };
+  static const std::string shipped = [&] {
+    const std::string path = shippedDataFile("blocked.txt");
+    return path.empty() ? std::string() : read(path);
+  }();
+  std::string text = shipped;
+  try {
+    const std::string own = m.settings.dataPath + "BLOCKED.TXT";
+    if (m.files.fileExists(own)) text += read(m.files.hostPath(own, false));
+  } catch (const DosError&) {
+  }
+  return std::make_shared<const std::vector<std::string>>(blockedWordsOf(text));
 }
 
 void showHidingList(Module& m) {
@@ -112,6 +144,7 @@ void hidingPass(Module& m, PassScreen screen) {
   options.blankMark = m.settings.blankMark.empty() ? ' ' : m.settings.blankMark[0];
   options.removeRepeats = m.settings.noRepeats;
   options.order = m.settings.longestFirst ? HidingOrder::Longest : HidingOrder::List;
+  options.blocked = blockedWords(m);
 
   // The puzzle is made by the engine; the pass shows each step of it as it
   // happens, and asks about a word that does not fit.

@@ -6,13 +6,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "console/cp437.h"
+#include "console/datafiles.h"
 #include "core/handover.h"
 #include "core/layout.h"
 #include "core/savedpuzzle.h"
@@ -132,12 +137,44 @@ struct Maker {
       throw CommandError(describe(e, listFile));
     }
     if (o.grid == GridKind::Shape) shape = shapeOf(o.shapeFile);
+    options.blocked = blockedWords(m);
     printerType = o.printerType != 0 ? o.printerType : readPrinterSwitch(m.files);
     places.listName = listName;
   }
 
   // A puzzle depends on its seed alone: any number are made at once, each
   // with a generator of its own.
+  // The words kept out of the filler: the shipped list, the data path's
+  // BLOCKED.TXT and --block's file; none with VONK_BLOCKED=none.
+  std::shared_ptr<const std::vector<std::string>> blockedWords(Module& m) const {
+    const char* setting = std::getenv("VONK_BLOCKED");
+    if (setting != nullptr && std::string_view(setting) == "none") return nullptr;
+    std::string text;
+    auto add = [&](const std::string& hostPath) {
+      std::ifstream in(hostPath, std::ios::binary);
+      if (!in) throw CommandError("cannot read " + hostPath + ": " + std::strerror(errno));
+      char buf[65536];
+      while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > (4u << 20)) throw CommandError(hostPath + " is larger than a list of blocked words can be");
+      }
+      text += '\n';
+    };
+    if (const std::string shipped = shippedDataFile("blocked.txt"); !shipped.empty()) add(shipped);
+    const std::string own = m.settings.dataPath + "BLOCKED.TXT";
+    try {
+      if (m.files.fileExists(own)) {
+        m.files.openRead(own);
+        text += m.files.readRest() + "\n";
+        m.files.closeAll();
+      }
+    } catch (const DosError& e) {
+      throw CommandError(describe(e, own));
+    }
+    if (!o.blockFile.empty()) add(o.blockFile);
+    return std::make_shared<const std::vector<std::string>>(blockedWordsOf(text));
+  }
+
   Puzzle make(const Seed& seed) const {
     Random rng;
     // A word that does not fit is tried again up to --keep-trying times,
@@ -213,6 +250,8 @@ struct Maker {
       }
       r.words.push_back(std::move(w));
     }
+    for (const BlockedWord& b : puzzle.blocked)
+      r.blocked.push_back({b.word, {b.place.row, 2 * b.place.column, directionOf(b.place)}, true});
     for (const Repeat& rep : repeatsOf(puzzle)) {
       const HiddenWord& h = puzzle.hidden[rep.word];
       r.repeats.push_back({puzzle.entries[static_cast<std::size_t>(h.item)].listed,
@@ -228,6 +267,7 @@ struct Made {
   std::string bytes;
   paper::Worksheet sheet;
   std::vector<std::string> notFit;
+  std::vector<std::string> blockedNotes;
 };
 
 // The formats of vonk make, each a view of the puzzles: what stands before
@@ -299,6 +339,9 @@ void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first
         const Puzzle puzzle = maker.make(seed);
         for (const PuzzleEntry& e : puzzle.entries)
           if (!e.listed.empty() && e.outcome == PuzzleEntry::Outcome::LeftOut) m.notFit.push_back(e.listed);
+        for (const BlockedWord& b : puzzle.blocked)
+          m.blockedNotes.push_back("the placed letters spell " + b.word + " at row " + std::to_string(b.place.row) +
+                                   ", column " + std::to_string(b.place.column) + ", which no filler letter can change");
         format.puzzle(maker, puzzle, seed, m);
       }
     } catch (...) {
@@ -425,6 +468,7 @@ int makeCommand(const std::vector<std::string>& args) {
           said += "vonk make: seed " + seed + ": " + cp437ToUtf8(word) + " did not fit\n";
           allPlaced = false;
         }
+        for (const std::string& note : made[i].blockedNotes) said += "vonk make: seed " + seed + ": " + note + "\n";
       }
       if (!said.empty()) std::fwrite(said.data(), 1, said.size(), stderr);
       for (std::size_t i = 0; i < made.size(); ++i) {

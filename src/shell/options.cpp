@@ -91,6 +91,7 @@ constexpr int kStrict = 1001;
 constexpr int kPaper = 1002;
 constexpr int kOrder = 1003;
 constexpr int kKeepTrying = 1004;
+constexpr int kBlock = 1005;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -151,6 +152,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"allow-repeats", no_argument, nullptr, kAllowRepeats},
       {"strict", no_argument, nullptr, kStrict},       {"paper", required_argument, nullptr, kPaper},
       {"order", required_argument, nullptr, kOrder},   {"keep-trying", required_argument, nullptr, kKeepTrying},
+      {"block", required_argument, nullptr, kBlock},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
@@ -243,6 +245,10 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              break;
            }
            case kStrict: o.strict = true; break;
+           case kBlock:
+             if (v.empty()) usage(cmd, "--block needs a file of words");
+             o.blockFile = v;
+             break;
            case kPaper: {
              const std::string l = lower(v);
              if (l != "a4" && l != "letter") usage(cmd, "--paper must be a4 or letter, not '" + v + "'");
@@ -394,6 +400,9 @@ const char* const kMakeHelp =
     "  -o, --output FILE        write FILE, whole or not at all (default standard\n"
     "                           output)\n"
     "      --allow-repeats      let the filler letters spell a listed word again\n"
+    "      --block FILE         keep the words of FILE (one a line) out of the\n"
+    "                           filler too, besides the shipped swear words and\n"
+    "                           slurs and BLOCKED.TXT of the data path\n"
     "      --strict             exit status 3 when a word does not fit\n"
     "  -h, --help               show this help and exit\n"
     "\n"

@@ -60,6 +60,7 @@ struct MakeOptions {
   Format format = Format::Page;
   int printerType = 0;           // 0: the one PSWITCH.DAT names
   std::string paper;             // with Format::Pdf: "a4", "letter", "" the system's
+  std::string blockFile;         // more words to keep out of the filler ("" none)
   std::string output;            // "" standard output
   bool allowRepeats = false;
   bool strict = false;

@@ -122,7 +122,16 @@ std::string JsonWriter::puzzle(const PuzzleRecord& r) {
 std::string JsonWriter::body(const PuzzleRecord& r) const {
   std::string out;
   out.reserve(4096);
-  out += "{\"grid\":";
+  out += "{\"blocked\":[";
+  for (std::size_t i = 0; i < r.blocked.size(); ++i) {
+    out += i > 0 ? ",{" : "{";
+    appendColumnAndDirection(out, r.blocked[i].first);
+    appendRow(out, r.blocked[i].first);
+    out += ",\"word\":";
+    appendString(out, r.blocked[i].word);
+    out += '}';
+  }
+  out += "],\"grid\":";
   appendRows(out, r.rows);
   out += ",\"notPlaced\":[";
   bool firstNotPlaced = true;

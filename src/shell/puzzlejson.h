@@ -34,6 +34,8 @@ struct PuzzleRecord {
   std::vector<std::string> solutionRows;  // the same with a dot for each filler letter
   std::vector<WordRecord> words;
   std::vector<RepeatRecord> repeats;
+  // Blocked words that placed letters alone spell, so that they stay.
+  std::vector<RepeatRecord> blocked;
 };
 
 // "right", "down", "left", "up", "down-right", "down-left", "up-left",

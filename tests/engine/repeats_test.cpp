@@ -279,7 +279,8 @@ namespace {
 // order; a reading of a word beyond its hidden places has its filler
 // letters drawn again at once, and the scan goes on over the changed grid.
 // The engine's removal must do exactly this, draw for draw.
-RepeatRemoval removePlainly(PuzzleGrid& grid, const std::vector<HiddenWord>& words, Random& rng) {
+RepeatRemoval removePlainly(PuzzleGrid& grid, const std::vector<HiddenWord>& words, Random& rng,
+                            const std::vector<std::string>& blocked = {}) {
   struct Walk {
     int dr, dc, forward, backward;
   };
@@ -288,6 +289,7 @@ RepeatRemoval removePlainly(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
     std::string letters;
     std::size_t first;
     std::set<std::tuple<int, int, int>> hidden;  // walk, row, column
+    bool blocked = false;  // a word that may read nowhere, after the listed ones
   };
   std::vector<Group> groups;
   auto walkOf = [](int d) { return d == 1 || d == 3 ? 0 : d == 2 || d == 4 ? 1 : d == 5 || d == 7 ? 2 : 3; };
@@ -298,6 +300,9 @@ RepeatRemoval removePlainly(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
     if (it == groups.end()) it = groups.insert(groups.end(), {w.letters, i, {}});
     it->hidden.insert({w.letters.size() == 1 ? 0 : walkOf(w.at.direction), w.at.row, w.at.column});
   }
+  for (std::size_t i = 0; i < blocked.size(); ++i)
+    if (std::none_of(groups.begin(), groups.end(), [&](const Group& g) { return g.letters == blocked[i]; }))
+      groups.push_back({blocked[i], i, {}, true});
   RepeatRemoval result;
   for (int round = 0; round < kMaxRounds; ++round) {
     int redrawn = 0;
@@ -329,12 +334,14 @@ RepeatRemoval removePlainly(PuzzleGrid& grid, const std::vector<HiddenWord>& wor
               ++redrawn;
             }
             const Position at{r, c, forward ? w.forward : w.backward};
-            if (!filler) result.remaining.push_back({g.first, at, true});
+            if (!filler && g.blocked) result.blockedLeft.push_back({g.first, at});
+            else if (!filler) result.remaining.push_back({g.first, at, true});
             if (grid.letterGrid[r][c] != code) break;
           }
         }
     result.redrawn += redrawn;
     if (redrawn == 0) return result;
+    result.blockedLeft.clear();
   }
   result.settled = false;
   result.remaining = findRepeats(grid, words);
@@ -359,8 +366,18 @@ TEST(RemoveRepeats, DrawsWhatThePlainRuleDrawsOnEveryGrid) {
         const Puzzle p = makePuzzle(words, shape, options, seed, rng);
         PuzzleGrid fast = p.grid, plain = p.grid;
         Random a = rng, b = rng;
-        const RepeatRemoval got = removeRepeats(fast, p.hidden, [&a] { return randomLetter(a); });
-        const RepeatRemoval want = removePlainly(plain, p.hidden, b);
+        // Every other grid also keeps out a few readings that fillers make
+        // often, some of them listed words' letters too.
+        const std::vector<std::string> blocked =
+            seed % 2 == 0 ? std::vector<std::string>{"THE", "ING", "AND", "ART", "BAB"} : std::vector<std::string>{};
+        const RepeatRemoval got = removeRepeats(fast, p.hidden, [&a] { return randomLetter(a); }, blocked);
+        const RepeatRemoval want = removePlainly(plain, p.hidden, b, blocked);
+        ASSERT_EQ(got.blockedLeft.size(), want.blockedLeft.size()) << seed;
+        for (std::size_t i = 0; i < got.blockedLeft.size(); ++i) {
+          EXPECT_EQ(got.blockedLeft[i].word, want.blockedLeft[i].word);
+          EXPECT_EQ(got.blockedLeft[i].at.row, want.blockedLeft[i].at.row);
+          EXPECT_EQ(got.blockedLeft[i].at.column, want.blockedLeft[i].at.column);
+        }
         ASSERT_EQ(fast.letterGrid, plain.letterGrid) << words[0] << " seed " << seed;
         ASSERT_EQ(got.redrawn, want.redrawn) << seed;
         ASSERT_EQ(got.settled, want.settled) << seed;

@@ -126,7 +126,8 @@ fi
 
 # Exactly these files, no test programs, libraries or build leftovers.
 expected=(usr/bin/vonk usr/libexec/vonk/module usr/libexec/vonk/libvonk-paper.so usr/share/man/man1/vonk.1.gz
-  usr/share/doc/vonk/copyright usr/share/doc/vonk/changelog.gz usr/share/lintian/overrides/vonk)
+  usr/share/doc/vonk/copyright usr/share/doc/vonk/changelog.gz usr/share/lintian/overrides/vonk
+  usr/share/vonk/blocked.txt)
 for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
 actual=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)

@@ -1,0 +1,119 @@
+// The clean filler: no blocked word reads in a puzzle's grid, in any of the
+// eight directions, but where placed letters alone spell it, and then it is
+// named. The shipped list, the data path's BLOCKED.TXT and --block add up;
+// VONK_BLOCKED=none gives the filler as drawn.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "shell/spawn.h"
+#include "support/harness.h"
+
+namespace vonk::test {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> shippedWords() {
+  std::ifstream in(VONK_SHIPPED_BLOCKED);
+  std::vector<std::string> words;
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty() && l[0] != '#') words.push_back(l);
+  return words;
+}
+
+// Every line of the grid in the eight directions, as text.
+std::vector<std::string> readings(const std::vector<std::string>& grid) {
+  const int rows = static_cast<int>(grid.size()), columns = static_cast<int>(grid[0].size());
+  std::vector<std::string> out;
+  for (const auto& [dr, dc] : {std::pair{0, 1}, {1, 0}, {1, 1}, {1, -1}})
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        const int pr = r - dr, pc = c - dc;
+        if (pr >= 0 && pr < rows && pc >= 0 && pc < columns) continue;  // not the start of a line
+        std::string line;
+        for (int rr = r, cc = c; rr >= 0 && rr < rows && cc >= 0 && cc < columns; rr += dr, cc += dc)
+          line += grid[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)];
+        out.push_back(line);
+        out.emplace_back(line.rbegin(), line.rend());
+      }
+  return out;
+}
+
+// The blocked words a grid shows.
+std::set<std::string> shown(const std::vector<std::string>& grid, const std::vector<std::string>& words) {
+  std::set<std::string> found;
+  const std::vector<std::string> lines = readings(grid);
+  for (const std::string& w : words)
+    for (const std::string& l : lines)
+      if (l.find(w) != std::string::npos) found.insert(w);
+  return found;
+}
+
+struct Folder {
+  TempDir d;
+  Folder() {
+    std::ifstream in(std::string(VONK_SOURCE_SAMPLES) + "/ANIMALS.WHL", std::ios::binary);
+    d.write("ANIMALS.WHL", std::string(std::istreambuf_iterator<char>(in), {}));
+    d.write("DIRECTRI.TXT", "ANIMALS\r\n");
+  }
+};
+
+TEST(CleanFiller, NoBlockedWordReadsButThoseOfPlacedLettersAloneWhichAreNamed) {
+  Folder f;
+  const std::vector<std::string> words = shippedWords();
+  ASSERT_GT(words.size(), 20u);
+  const Ran plain = runVonk({"make", "ANIMALS", "--seed", "1", "--count", "400", "--format", "json"}, f.d.path(),
+                            {"VONK_BLOCKED=none"});
+  const Ran clean = runVonk({"make", "ANIMALS", "--seed", "1", "--count", "400", "--format", "json"}, f.d.path());
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  int plainShows = 0, named = 0;
+  const json a = json::parse(plain.out), b = json::parse(clean.out);
+  for (std::size_t k = 0; k < 400; ++k) {
+    plainShows += shown(a["puzzles"][k]["grid"].get<std::vector<std::string>>(), words).empty() ? 0 : 1;
+    const json& p = b["puzzles"][k];
+    std::set<std::string> names;
+    for (const json& n : p["blocked"]) names.insert(n["word"].get<std::string>());
+    named += static_cast<int>(p["blocked"].size());
+    EXPECT_EQ(shown(p["grid"].get<std::vector<std::string>>(), words), names) << "puzzle " << k;
+    // The words hidden are the same: only filler letters are drawn again.
+    EXPECT_EQ(p["words"], a["puzzles"][k]["words"]) << "puzzle " << k;
+  }
+  EXPECT_GT(plainShows, 100) << "the filler as drawn shows blocked words often";
+  std::size_t lines = 0;
+  for (std::size_t at = clean.err.find("which no filler letter can change"); at != std::string::npos;
+       at = clean.err.find("which no filler letter can change", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, static_cast<std::size_t>(named)) << clean.err;
+}
+
+TEST(CleanFiller, WordsOfTheDataPathAndOfBlockAreKeptOutToo) {
+  Folder f;
+  // Readings a filler makes often: two of them in BLOCKED.TXT, in small
+  // letters with a note, and one in the file of --block.
+  f.d.write("BLOCKED.TXT", "# ours\r\nqxz\r\nvvk\r\n");
+  f.d.write("more.txt", "JJW\n");
+  const std::vector<std::string> ours = {"QXZ", "VVK", "JJW"};
+  const std::vector<std::string> args = {"make", "ANIMALS", "--seed", "5", "--count", "300", "--format", "json"};
+  const Ran before = runVonk(args, f.d.path(), {"VONK_BLOCKED=none"});
+  ASSERT_EQ(before.status, 0) << before.err;
+  std::vector<std::string> withBlock = args;
+  withBlock.insert(withBlock.end(), {"--block", "more.txt"});
+  const Ran after = runVonk(withBlock, f.d.path());
+  ASSERT_EQ(after.status, 0) << after.err;
+  int shownBefore = 0;
+  const json drawn = json::parse(before.out), clean = json::parse(after.out);
+  for (const json& p : drawn["puzzles"])
+    shownBefore += static_cast<int>(shown(p["grid"].get<std::vector<std::string>>(), ours).size());
+  EXPECT_GT(shownBefore, 10);
+  for (const json& p : clean["puzzles"]) EXPECT_TRUE(shown(p["grid"].get<std::vector<std::string>>(), ours).empty());
+  const Ran missing = runVonk({"make", "ANIMALS", "--block", "none.txt", "-o", "out"}, f.d.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read none.txt"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace vonk::test
