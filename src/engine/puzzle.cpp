@@ -105,6 +105,19 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
     e.outcome = PuzzleEntry::Outcome::LeftOut;
   }
 
+  if (!options.message.empty()) {
+    // The message takes the free cells in reading order; being letters
+    // before the filling, they stand in the solution as the words do.
+    std::size_t next = 0;
+    for (int r = 1; r <= p.grid.gridRows; ++r)
+      for (int c = 2; c <= p.grid.gridLastColumn; c += 2) {
+        std::int16_t& cell = p.grid.letterGrid[r][c];
+        if (cell != kEmptyCell && cell != kOpenCell) continue;
+        ++p.freeCells;
+        if (next < options.message.size()) cell = static_cast<unsigned char>(options.message[next++]);
+      }
+    p.messageFits = next == options.message.size();
+  }
   fillGrid(p.grid, rng);
   const bool blocking = options.blocked && !options.blocked->empty();
   if (options.removeRepeats || blocking) {

@@ -33,6 +33,9 @@ struct PuzzleOptions {
   // blockedWordsOf gives them; none: the filler as drawn. Shared: a class
   // set makes many puzzles of one list.
   std::shared_ptr<const std::vector<std::string>> blocked;
+  // A hidden message (character codes): the cells no word uses, read row by
+  // row from the top left, spell it before the rest is filled.
+  std::string message;
   ListForm form = ListForm::Listed;
   char blankMark = '_';
   // After filling, a listed word that reads a second time has the filler
@@ -85,6 +88,10 @@ struct Puzzle {
   // filler.
   std::vector<Repeat> repeats;
   std::vector<BlockedWord> blocked;
+  // The message stands in the free cells; false when it has more letters
+  // than the words left free (then the free cells hold what fits).
+  bool messageFits = true;
+  int freeCells = 0;  // the cells no word uses, with a message
   double seed = 0;
   PuzzleOptions options;
 };

@@ -126,7 +126,8 @@ class SheetWriter {
 
     // The key names the words that are not in the grid, in a small note
     // where the sheet has its list.
-    const std::vector<std::string> note = key ? noteLines(sheet.notInGrid, width) : std::vector<std::string>{};
+    std::vector<std::string> note = key ? noteLines(sheet.notInGrid, width) : std::vector<std::string>{};
+    if (key && !sheet.message.empty()) note.push_back("Hidden message: " + utf8(sheet.message));
     const double notePitch = footer_.height() * 1.3;
     const double noteHeight = static_cast<double>(note.size()) * notePitch;
 

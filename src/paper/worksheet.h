@@ -32,6 +32,8 @@ struct Worksheet {
   // The words of the list that are not in the grid (they did not fit),
   // named in a note on the answer key.
   std::vector<std::string> notInGrid;
+  // A message the free cells spell, named on the answer key.
+  std::string message;
   std::string footer;  // a small line at the foot: seed, directions
 };
 

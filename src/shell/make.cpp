@@ -116,6 +116,7 @@ struct Maker {
     options.blankMark = o.blankMark.empty() ? ' ' : o.blankMark[0];
     options.removeRepeats = !o.allowRepeats;
     options.order = o.longestFirst ? HidingOrder::Longest : HidingOrder::List;
+    options.message = o.message;
   }
 
   // Everything is read before anything is written: the list, the shape and
@@ -230,6 +231,7 @@ struct Maker {
       if (directionOf(at) == 0) continue;
       w.placements.push_back({at.row - 1, at.column - 1, at.rowStep, at.columnStep, at.length});
     }
+    w.message = o.message;
     w.footer = "seed " + seed.text() + "  \xFA  words run " + kDirections[o.directionCount];
     return w;
   }
@@ -268,6 +270,7 @@ struct Made {
   paper::Worksheet sheet;
   std::vector<std::string> notFit;
   std::vector<std::string> blockedNotes;
+  std::string messageShort;  // why the message does not fit, if it does not
 };
 
 // The formats of vonk make, each a view of the puzzles: what stands before
@@ -339,6 +342,9 @@ void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first
         const Puzzle puzzle = maker.make(seed);
         for (const PuzzleEntry& e : puzzle.entries)
           if (!e.listed.empty() && e.outcome == PuzzleEntry::Outcome::LeftOut) m.notFit.push_back(e.listed);
+        if (!puzzle.messageFits)
+          m.messageShort = "the message has " + std::to_string(maker.o.message.size()) + " letters, but only " +
+                           std::to_string(puzzle.freeCells) + " cells are free";
         for (const BlockedWord& b : puzzle.blocked)
           m.blockedNotes.push_back("the placed letters spell " + b.word + " at row " + std::to_string(b.place.row) +
                                    ", column " + std::to_string(b.place.column) + ", which no filler letter can change");
@@ -471,6 +477,9 @@ int makeCommand(const std::vector<std::string>& args) {
         for (const std::string& note : made[i].blockedNotes) said += "vonk make: seed " + seed + ": " + note + "\n";
       }
       if (!said.empty()) std::fwrite(said.data(), 1, said.size(), stderr);
+      for (std::size_t i = 0; i < made.size(); ++i)
+        if (!made[i].messageShort.empty())
+          throw CommandError("seed " + first.next(from + static_cast<int>(i)).text() + ": " + made[i].messageShort);
       for (std::size_t i = 0; i < made.size(); ++i) {
         if (from + static_cast<int>(i) > 0) out->write(format.separator);
         if (o.format == Format::Pdf) sheets.push_back(std::move(made[i].sheet));

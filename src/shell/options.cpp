@@ -92,6 +92,7 @@ constexpr int kPaper = 1002;
 constexpr int kOrder = 1003;
 constexpr int kKeepTrying = 1004;
 constexpr int kBlock = 1005;
+constexpr int kMessage = 1006;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -152,7 +153,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"allow-repeats", no_argument, nullptr, kAllowRepeats},
       {"strict", no_argument, nullptr, kStrict},       {"paper", required_argument, nullptr, kPaper},
       {"order", required_argument, nullptr, kOrder},   {"keep-trying", required_argument, nullptr, kKeepTrying},
-      {"block", required_argument, nullptr, kBlock},
+      {"block", required_argument, nullptr, kBlock},   {"message", required_argument, nullptr, kMessage},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
@@ -245,6 +246,16 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              break;
            }
            case kStrict: o.strict = true; break;
+           case kMessage: {
+             // Letters only: blanks and marks between the words drop out.
+             o.message.clear();
+             for (char letter : v) {
+               if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+               if (letter >= 'A' && letter <= 'Z') o.message.push_back(letter);
+             }
+             if (o.message.empty()) usage(cmd, "--message needs letters A to Z, not '" + v + "'");
+             break;
+           }
            case kBlock:
              if (v.empty()) usage(cmd, "--block needs a file of words");
              o.blockFile = v;
@@ -400,6 +411,9 @@ const char* const kMakeHelp =
     "  -o, --output FILE        write FILE, whole or not at all (default standard\n"
     "                           output)\n"
     "      --allow-repeats      let the filler letters spell a listed word again\n"
+    "      --message TEXT       the letters of TEXT (A to Z) stand in the cells no\n"
+    "                           word uses, row by row from the top left, the rest\n"
+    "                           filled as ever; the answer key shows them\n"
     "      --block FILE         keep the words of FILE (one a line) out of the\n"
     "                           filler too, besides the shipped swear words and\n"
     "                           slurs and BLOCKED.TXT of the data path\n"

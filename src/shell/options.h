@@ -61,6 +61,7 @@ struct MakeOptions {
   int printerType = 0;           // 0: the one PSWITCH.DAT names
   std::string paper;             // with Format::Pdf: "a4", "letter", "" the system's
   std::string blockFile;         // more words to keep out of the filler ("" none)
+  std::string message;           // letters A to Z for the free cells ("" none)
   std::string output;            // "" standard output
   bool allowRepeats = false;
   bool strict = false;

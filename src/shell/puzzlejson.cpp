@@ -48,6 +48,7 @@ std::string JsonWriter::begin() const {
   opts["solution"] = o.solution;
   opts["repeats"] = o.allowRepeats ? "allowed" : "removed";
   opts["order"] = o.longestFirst ? "longest" : "list";
+  if (!o.message.empty()) opts["message"] = o.message;
   opts["keepTrying"] = o.keepTrying;
   return "{\"options\":" + opts.dump() + ",\"puzzles\":[\n";
 }
