@@ -98,10 +98,12 @@ Groups groupWords(const std::vector<HiddenWord>& words, const std::vector<std::s
   // The blocked words after the listed ones, so that the listed words'
   // readings are visited as they always were; a blocked word that is also
   // listed is read as the listed word it is.
+  const auto listed = static_cast<std::ptrdiff_t>(out.groups.size());
   for (std::size_t i = 0; i < blocked.size(); ++i) {
     const std::string& l = blocked[i];
     if (l.empty() || l.size() > static_cast<std::size_t>(kGridColumns)) continue;
-    if (std::any_of(out.groups.begin(), out.groups.end(), [&](const Group& g) { return g.letters == l; })) continue;
+    if (std::any_of(out.groups.begin(), out.groups.begin() + listed, [&](const Group& g) { return g.letters == l; }))
+      continue;
     out.groups.push_back({l, i, {}, true});
   }
   // The groups by their end letters, in group order for each code.
@@ -173,8 +175,17 @@ class LetterRows {
         rows_[i][static_cast<std::size_t>(r)] |= 1u << (c / 2);
       }
   }
-  using Rows = std::array<std::uint32_t, kGridRows + 2>;
+  using Rows = std::array<std::uint32_t, kGridRows + 3>;
   // The rows of code (rows 0 and beyond the grid empty).
+  // Every cell of every row: what a letter a word does not have asks.
+  static const Rows& all() {
+    static const Rows kAll = [] {
+      Rows r;
+      r.fill(~0u);
+      return r;
+    }();
+    return kAll;
+  }
   const Rows& of(int code) const {
     static const Rows kNone{};
     return code < 0 || code > 255 || !used_[static_cast<std::size_t>(code)] ? kNone : rows_[static_cast<std::size_t>(code)];
@@ -203,15 +214,20 @@ void possibleStarts(const PuzzleGrid& grid, const Groups& groups, Starts& starts
       continue;
     }
     // Forwards from the first letter, backwards from the last; the second
-    // letter stands one walk step on: along the row, down, down to the
-    // right (one letter column on), down to the left (one back).
+    // letter stands one walk step on (along the row, down, down to the
+    // right one letter column on, down to the left one back), the third two
+    // steps on. A reading needs all three where it has them.
     const LetterRows::Rows &second = rowsOf(1), &last = rowsOf(n - 1), &beforeLast = rowsOf(n - 2);
+    const LetterRows::Rows& third = n >= 3 ? rowsOf(2) : LetterRows::all();
+    const LetterRows::Rows& thirdLast = n >= 3 ? rowsOf(n - 3) : LetterRows::all();
     for (int r = 1; r <= rows; ++r) {
       const auto i = static_cast<std::size_t>(r);
-      start(0, r) |= (first[i] & second[i] >> 1) | (last[i] & beforeLast[i] >> 1);
-      start(1, r) |= (first[i] & second[i + 1]) | (last[i] & beforeLast[i + 1]);
-      start(2, r) |= (first[i] & second[i + 1] >> 1) | (last[i] & beforeLast[i + 1] >> 1);
-      start(3, r) |= (first[i] & second[i + 1] << 1) | (last[i] & beforeLast[i + 1] << 1);
+      start(0, r) |= (first[i] & second[i] >> 1 & third[i] >> 2) | (last[i] & beforeLast[i] >> 1 & thirdLast[i] >> 2);
+      start(1, r) |= (first[i] & second[i + 1] & third[i + 2]) | (last[i] & beforeLast[i + 1] & thirdLast[i + 2]);
+      start(2, r) |= (first[i] & second[i + 1] >> 1 & third[i + 2] >> 2) |
+                     (last[i] & beforeLast[i + 1] >> 1 & thirdLast[i + 2] >> 2);
+      start(3, r) |= (first[i] & second[i + 1] << 1 & third[i + 2] << 2) |
+                     (last[i] & beforeLast[i + 1] << 1 & thirdLast[i + 2] << 2);
     }
   }
 }
