@@ -57,15 +57,19 @@ std::int64_t nowNs() {
 }
 
 // One run in the folder; its wall time in milliseconds, or -1 when it failed.
-double runOnce(const std::string& binary, const fs::path& folder, const std::vector<std::string>& args) {
+double runOnce(const std::string& binary, const fs::path& folder, const std::vector<std::string>& args,
+               const char* setting = nullptr) {
   const std::int64_t start = nowNs();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
+    if (setting) putenv(const_cast<char*>(setting));
     // The words of the crowded list that find no place are reported on
     // standard error, one line each: not part of what is timed.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    // Every run writes its file with -o; --version's answer is not shown.
+    if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
     std::vector<char*> argv;
     std::string program = binary;
     argv.push_back(program.data());
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<std::string> args;
     double goalMs;
+    const char* setting = nullptr;  // an environment setting of the run
   };
   const std::vector<Case> cases = {
       {"json, 1000 puzzles", {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "-o", "out.json"}, 1000},
@@ -111,6 +116,9 @@ int main(int argc, char** argv) {
        {"make", "WORDS", "--seed", "1", "--count", "1000", "--format", "json", "--allow-repeats", "-o", "out.json"}, 1000},
       {"json, 1000, crowded list",
        {"make", "CROWDED", "--seed", "1", "--count", "1000", "--format", "json", "-o", "out.json"}, 1000},
+      {"the same, filler as drawn",
+       {"make", "CROWDED", "--seed", "1", "--count", "1000", "--format", "json", "-o", "out.json"}, 1000,
+       "VONK_BLOCKED=none"},
       {"json, 1000, crowded, reduced",
        {"make", "CROWDED", "--seed", "1", "--count", "1000", "--grid", "reduced", "--format", "json", "-o", "out.json"},
        1000},
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-      const double t = runOnce(binary, folder, c.args);
+      const double t = runOnce(binary, folder, c.args, c.setting);
       if (t < 0) {
         std::printf("  %-30s  failed\n", c.name);
         failed = 1;
