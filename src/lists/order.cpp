@@ -1,9 +1,8 @@
 #include "lists/order.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include <unicode/unistr.h>
 
-#include <cstdint>
 #include <utility>
 
 #include "console/cp437.h"
@@ -78,10 +77,7 @@ const CaseTable& caseTable() {
   static const CaseTable table = [] {
     CaseTable t{};
     for (int c = 0; c < 256; ++c) {
-      const char* glyph = kCp437[c];
-      std::int32_t at = 0;
-      UChar32 cp;
-      U8_NEXT(glyph, at, -1, cp);
+      const UChar32 cp = icu::UnicodeString::fromUTF8(kCp437[c]).char32At(0);
       // Simple case mapping: one character to one, never "SS" for sharp s.
       const UChar32 up = u_toupper(cp);
       const int capital = up == cp || c == 0 ? -1 : cp437FromCodePoint(static_cast<char32_t>(up));
