@@ -4,7 +4,8 @@
 #
 #   install-deps.sh build   the compiler, CMake, Ninja, make and dpkg-dev
 #                           (hardening flags, the package's dependencies),
-#                           the JSON library of vonk make
+#                           the JSON library of vonk make, ICU (the
+#                           capitals of the character set)
 #   install-deps.sh test    the above, and what the tests need: GoogleTest,
 #                           Google Benchmark, tmux, lintian, clang and its
 #                           fuzzing runtime
@@ -24,9 +25,10 @@ case $what in
 esac
 
 # Building the two programs (cairo, Pango and libpaper for the PDF and
-# picture writers, and the fonts they draw with).
+# picture writers, and the fonts they draw with; ICU for the upper case of
+# typed and imported words).
 build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev nlohmann-json3-dev
-  libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
+  libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core libicu-dev)
 # Running the tests and the fuzzers (poppler-utils reads the PDFs back);
 # the fuzzing runtime is added below, named after the version of clang the
 # release ships.

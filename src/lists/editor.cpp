@@ -171,7 +171,7 @@ Editor::Step Editor::wordEntry() {
     c_.writeNumber(n);
     c_.setColor(7);
     c_.writeText("-");
-    slots[n] = storableWord(c_.readLine("> "));
+    slots[n] = typedWord(c_.readLine("> "));
     if (slots[n].empty()) break;
   }
   slots[31].clear();
@@ -238,7 +238,7 @@ Editor::Step Editor::editPrompt() {
     c_.writeText(lastAnswer_);
     c_.writeText(" -");
     c_.setColor(7);
-    m_.list.wordSlots[slot] = storableWord(c_.readLine("> "));
+    m_.list.wordSlots[slot] = typedWord(c_.readLine("> "));
     return Step::List;
   }
 }

@@ -1,7 +1,11 @@
 #include "lists/order.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <utility>
 
+#include "console/cp437.h"
 #include "console/files.h"
 #include "console/screen.h"
 #include "lists/lists.h"
@@ -60,14 +64,62 @@ void sortWords(WordSlots& slots) {
       if (!slots[j].empty() && slots[j] < slots[i]) std::swap(slots[j], slots[i]);
 }
 
-std::string storableWord(std::string_view typed) {
-  std::string w = toUpper(typed);
+namespace {
+
+// What Unicode says of each code's glyph, asked once.
+struct CaseTable {
+  unsigned char capital[256];
+  bool lacksCapital[256];
+  bool letterOrDigit[256];
+};
+
+const CaseTable& caseTable() {
+  static const CaseTable table = [] {
+    CaseTable t{};
+    for (int c = 0; c < 256; ++c) {
+      const UChar32 cp = icu::UnicodeString::fromUTF8(kCp437[c]).char32At(0);
+      // Simple case mapping: one character to one, never "SS" for sharp s.
+      const UChar32 up = u_toupper(cp);
+      const int capital = up == cp || c == 0 ? -1 : cp437FromCodePoint(static_cast<char32_t>(up));
+      t.capital[c] = static_cast<unsigned char>(capital < 0 ? c : capital);
+      t.lacksCapital[c] = c != 0 && capital < 0 && u_islower(cp);
+      t.letterOrDigit[c] = c != 0 && (u_isalpha(cp) || (cp >= '0' && cp <= '9'));
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+unsigned char capitalOf(unsigned char code) { return caseTable().capital[code]; }
+
+std::string upperCase(std::string_view codes) {
+  const CaseTable& t = caseTable();
+  std::string s(codes);
+  for (char& c : s) c = static_cast<char>(t.capital[static_cast<unsigned char>(c)]);
+  return s;
+}
+
+bool lacksCapital(unsigned char code) { return caseTable().lacksCapital[code]; }
+
+bool letterOrDigit(unsigned char code) { return caseTable().letterOrDigit[code]; }
+
+namespace {
+
+std::string withoutDoubleQuotes(std::string w) {
   for (char& c : w)
     if (c == '"') c = '\'';
   return w;
 }
 
-std::string storableName(std::string_view typed) { return toUpper(typed.substr(0, kNameLength)); }
+}  // namespace
+
+std::string storableWord(std::string_view typed) { return withoutDoubleQuotes(toUpper(typed)); }
+
+std::string typedWord(std::string_view typed) { return withoutDoubleQuotes(upperCase(typed)); }
+
+std::string storableName(std::string_view typed) { return upperCase(typed.substr(0, kNameLength)); }
 
 bool validListName(std::string_view name) {
   // A blank name would read back from the directory as no name at all.

@@ -37,12 +37,29 @@ inline void alphabetizeWords(WordSlots& slots) {
   sortWords(slots);
 }
 
-// A typed word as the list keeps it: upper case, and a double quote (which
-// the quoted items of a list file cannot hold) turned into an apostrophe.
+// Upper case in the program's character set (code page 437): each small
+// letter whose capital the set holds becomes that capital (e to E, and also
+// e-acute, code 130, to E-acute, 144); every other code stays as it is.
+// Taken from the Unicode case mapping of the glyphs, not typed in.
+unsigned char capitalOf(unsigned char code);
+std::string upperCase(std::string_view codes);
+// A small letter the character set holds no capital of (a-circumflex,
+// y-diaeresis, sharp s, alpha and the like): upper case keeps it small.
+bool lacksCapital(unsigned char code);
+// A letter (of any case) or a digit 0 to 9.
+bool letterOrDigit(unsigned char code);
+
+// A word as the list file holds it: a to z upper case, and a double quote
+// (which the quoted items of a list file cannot hold) turned into an
+// apostrophe. Every other code stays, so that a list read from a file is
+// written back with its own bytes.
 std::string storableWord(std::string_view typed);
+// A word typed at the list editor or imported, as the list keeps it: upper
+// case in the character set, and a double quote turned into an apostrophe.
+std::string typedWord(std::string_view typed);
 
 // A list name as typed, made the name the list keeps: its first 8
-// characters, upper case.
+// characters, upper case in the character set.
 std::string storableName(std::string_view typed);
 // A kept name the disk can hold as "NAME.WHL" and the directory file as one
 // name: no character that a file name may not hold (" * + , / : ; < = >

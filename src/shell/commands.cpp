@@ -128,17 +128,29 @@ int importCommand(const std::vector<std::string>& args) {
     return 1;
   }
   const ImportedWords words = readWordLines(text);
-  for (const ImportFault& f : words.faults) say("import", o.file + ":" + std::to_string(f.line) + ": " + f.what);
+  // Faults and warnings in the order of their lines, as the file is read.
+  std::vector<std::pair<ImportFault, bool>> notes;
+  for (const ImportFault& f : words.faults) notes.emplace_back(f, true);
+  for (const ImportFault& w : words.warnings) notes.emplace_back(w, false);
+  std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first.line < b.first.line; });
+  for (const auto& [f, fault] : notes)
+    say("import", o.file + ":" + std::to_string(f.line) + ": " + (fault ? "" : "warning: ") + f.what);
   if (!words.faults.empty()) return 1;
   if (words.words.empty()) {
     say("import", o.file + " holds no words");
     return 1;
   }
   std::string name = o.name;
-  if (name.empty()) name = listNameOfFile(o.file);
   if (name.empty()) {
-    say("import", "no list name can be made of '" + o.file + "'; give one: vonk import FILE NAME");
-    return 2;
+    const FileListName made = listNameOfFile(o.file);
+    name = made.name;
+    if (name.empty()) {
+      say("import", "no list name can be made of '" + o.file + "'; give one: vonk import FILE NAME");
+      return 2;
+    }
+    // A name that is not the file's whole base name could surprise: say it.
+    if (made.shortened)
+      say("import", "the list is named " + name + " (from " + std::filesystem::path(o.file).filename().string() + ")");
   }
 
   ShellMachine machine;

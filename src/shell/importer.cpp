@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "console/cp437.h"
 #include "lists/order.h"
@@ -54,12 +56,29 @@ std::string quoted(std::string_view line) {
   return "'" + std::string(line.substr(0, cut)) + "...'";
 }
 
+// The characters of a stored word other than letters, digits and blanks,
+// each named once, in their order: "'" for SAY 'HI', "- !" for RE-DO! and
+// the like; "" when there are none.
+std::string notLettersDigitsOrBlanks(std::string_view word) {
+  std::string seen;
+  std::string named;
+  for (char c : word) {
+    if (c == ' ' || letterOrDigit(static_cast<unsigned char>(c)) || seen.find(c) != std::string::npos) continue;
+    seen.push_back(c);
+    if (!named.empty()) named += ' ';
+    named += cp437ToUtf8(std::string(1, c));
+  }
+  return named;
+}
+
 }  // namespace
 
 ImportedWords readWordLines(std::string_view text) {
   ImportedWords out;
   // A byte order mark is not part of the first word.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // The line each word stands on first, as it is stored.
+  std::map<std::string, int> firstLineOf;
   int firstSurplusLine = 0;
   std::size_t wordCount = 0;
   int lineNumber = 0;
@@ -90,9 +109,21 @@ ImportedWords readWordLines(std::string_view text) {
       }
       codes.push_back(static_cast<char>(code));
     }
+    // Stored in upper case, a small letter without a capital would stand
+    // small among capitals. A character the set lacks is said first.
+    for (std::size_t i = 0; i < codes.size() && fault.empty(); ++i)
+      if (lacksCapital(static_cast<unsigned char>(codes[i])))
+        fault = "the letter " + cp437ToUtf8(codes.substr(i, 1)) + " has no capital in the program's character set";
     if (fault.empty() && codes.size() > kWordLength)
       fault = quoted(line) + " has " + std::to_string(codes.size()) + " characters; a word has at most " +
               std::to_string(kWordLength);
+    std::string word = fault.empty() ? typedWord(codes) : std::string();
+    if (fault.empty()) {
+      const auto [at, isNew] = firstLineOf.emplace(word, lineNumber);
+      if (!isNew)
+        fault = cp437ToUtf8(word) + " stands twice, on lines " + std::to_string(at->second) + " and " +
+                std::to_string(lineNumber);
+    }
     if (!fault.empty()) {
       out.faults.push_back({lineNumber, fault});
       continue;
@@ -101,7 +132,11 @@ ImportedWords readWordLines(std::string_view text) {
       if (firstSurplusLine == 0) firstSurplusLine = lineNumber;
       continue;
     }
-    out.words.push_back(storableWord(codes));
+    if (const std::string odd = notLettersDigitsOrBlanks(word); !odd.empty())
+      out.warnings.push_back({lineNumber, cp437ToUtf8(word) + " holds " + odd +
+                                              ", not a letter, digit or blank: each is hidden in a cell of the "
+                                              "grid as a letter is"});
+    out.words.push_back(std::move(word));
   }
   if (firstSurplusLine != 0) {
     ImportFault f{firstSurplusLine, "the 31st word: a list holds at most 30, and the file has " +
@@ -113,18 +148,21 @@ ImportedWords readWordLines(std::string_view text) {
   return out;
 }
 
-std::string listNameOfFile(std::string_view fileName) {
+FileListName listNameOfFile(std::string_view fileName) {
   const std::size_t slash = fileName.find_last_of('/');
   std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
   const std::size_t dot = base.find_last_of('.');
   if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
-  std::string name;
+  FileListName out;
   for (char c : base) {
-    if (name.size() == kNameLength) break;
-    if (c >= 'a' && c <= 'z') name.push_back(static_cast<char>(c - 'a' + 'A'));
-    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') name.push_back(c);
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!kept || out.name.size() == kNameLength) {
+      out.shortened = true;
+      continue;
+    }
+    out.name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
-  return name;
+  return out;
 }
 
 }  // namespace vonk::shell

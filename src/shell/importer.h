@@ -15,17 +15,27 @@ struct ImportFault {
 struct ImportedWords {
   std::vector<std::string> words;  // character codes, upper case, as the list editor stores them
   std::vector<ImportFault> faults;  // none: the words make a list
+  // Words that make a list but that a teacher may not expect to see so in
+  // the grid: each character other than letters, digits and blanks (an
+  // apostrophe, a hyphen) is hidden in a cell of its own.
+  std::vector<ImportFault> warnings;
 };
 
 // Each line is a word: blanks and tabs around it and a carriage return at
 // its end are dropped, a line left empty is skipped. A line that is not
 // UTF-8, holds a character the program's character set lacks (or a control
-// character), or is longer than a list word, is a fault; so is the 31st word.
+// character) or a small letter it has no capital of, is longer than a list
+// word, or repeats the word of an earlier line (in upper case) is a fault;
+// so is the 31st word.
 ImportedWords readWordLines(std::string_view text);
 
+struct FileListName {
+  std::string name;
+  bool shortened = false;  // the base name was cut, or lost characters
+};
 // A list name made of a file's name: its base name without the extension,
 // letters and digits (and - and _) only, upper case, the first 8; "" when
 // none is left.
-std::string listNameOfFile(std::string_view fileName);
+FileListName listNameOfFile(std::string_view fileName);
 
 }  // namespace vonk::shell

@@ -67,7 +67,7 @@ TEST(Import, WritesTheListAndItsDirectoryEntryAsTheListEditorDoes) {
   src.write("Bee words.txt", "\xEF\xBB\xBF" "bee\r\n\r\nhoney  bee\ncaf\xC3\xA9\n");
   Ran r = runVonk({"import", (src.path() / "Bee words.txt").string()}, d.path());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(d.read("BEEWORDS.WHL"), listFile({"BEE", "HONEY  BEE", "CAF\x82"}));
+  EXPECT_EQ(d.read("BEEWORDS.WHL"), listFile({"BEE", "HONEY  BEE", "CAF\x90"}));
   EXPECT_EQ(d.read("DIRECTRI.TXT"), "APPLE\r\nBEEWORDS\r\nMOON\r\n");
 
   // The name is taken: an error, and nothing changes; --replace replaces.
