@@ -1,5 +1,7 @@
 #include "lists/order.h"
 
+#include <array>
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -98,6 +100,22 @@ std::string upperCase(std::string_view codes) {
   const CaseTable& t = caseTable();
   std::string s(codes);
   for (char& c : s) c = static_cast<char>(t.capital[static_cast<unsigned char>(c)]);
+  return s;
+}
+
+std::string lowerCase(std::string_view codes) {
+  // The small letter of each capital: the capital table read backwards.
+  static const std::array<unsigned char, 256> kSmall = [] {
+    std::array<unsigned char, 256> small{};
+    for (int c = 0; c < 256; ++c) small[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 256; ++c) {
+      const unsigned char capital = capitalOf(static_cast<unsigned char>(c));
+      if (capital != c) small[capital] = static_cast<unsigned char>(c);
+    }
+    return small;
+  }();
+  std::string s(codes);
+  for (char& c : s) c = static_cast<char>(kSmall[static_cast<unsigned char>(c)]);
   return s;
 }
 

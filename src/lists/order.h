@@ -43,6 +43,9 @@ inline void alphabetizeWords(WordSlots& slots) {
 // Taken from the Unicode case mapping of the glyphs, not typed in.
 unsigned char capitalOf(unsigned char code);
 std::string upperCase(std::string_view codes);
+// Lower case, the other way: each capital whose small letter the set holds
+// becomes that small letter (E-acute, 144, to e-acute, 130).
+std::string lowerCase(std::string_view codes);
 // A small letter the character set holds no capital of (a-circumflex,
 // y-diaeresis, sharp s, alpha and the like): upper case keeps it small.
 bool lacksCapital(unsigned char code);

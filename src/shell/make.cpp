@@ -232,6 +232,12 @@ struct Maker {
       w.placements.push_back({at.row - 1, at.column - 1, at.rowStep, at.columnStep, at.length});
     }
     w.message = o.message;
+    if (o.lowerCase) {
+      for (std::string& row : w.rows) row = lowerCase(row);
+      for (std::string& word : w.words) word = lowerCase(word);
+      for (std::string& word : w.notInGrid) word = lowerCase(word);
+      w.message = lowerCase(w.message);
+    }
     w.footer = "seed " + seed.text() + "  \xFA  words run " + kDirections[o.directionCount];
     return w;
   }
@@ -258,6 +264,16 @@ struct Maker {
       const HiddenWord& h = puzzle.hidden[rep.word];
       r.repeats.push_back({puzzle.entries[static_cast<std::size_t>(h.item)].listed,
                            firstLetter(rep.at, static_cast<int>(h.letters.size())), rep.hiddenLettersOnly});
+    }
+    if (o.lowerCase) {
+      for (std::string& row : r.rows) row = lowerCase(row);
+      for (std::string& row : r.solutionRows) row = lowerCase(row);
+      for (WordRecord& w : r.words) {
+        w.entry = lowerCase(w.entry);
+        w.shown = lowerCase(w.shown);
+      }
+      for (RepeatRecord& rep : r.repeats) rep.word = lowerCase(rep.word);
+      for (RepeatRecord& b : r.blocked) b.word = lowerCase(b.word);
     }
     return r;
   }

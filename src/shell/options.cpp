@@ -93,6 +93,7 @@ constexpr int kOrder = 1003;
 constexpr int kKeepTrying = 1004;
 constexpr int kBlock = 1005;
 constexpr int kMessage = 1006;
+constexpr int kCase = 1007;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -154,6 +155,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"strict", no_argument, nullptr, kStrict},       {"paper", required_argument, nullptr, kPaper},
       {"order", required_argument, nullptr, kOrder},   {"keep-trying", required_argument, nullptr, kKeepTrying},
       {"block", required_argument, nullptr, kBlock},   {"message", required_argument, nullptr, kMessage},
+      {"case", required_argument, nullptr, kCase},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
@@ -256,6 +258,12 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              if (o.message.empty()) usage(cmd, "--message needs letters A to Z, not '" + v + "'");
              break;
            }
+           case kCase: {
+             const std::string l = lower(v);
+             if (l != "lower" && l != "upper") usage(cmd, "--case must be upper or lower, not '" + v + "'");
+             o.lowerCase = l == "lower";
+             break;
+           }
            case kBlock:
              if (v.empty()) usage(cmd, "--block needs a file of words");
              o.blockFile = v;
@@ -271,6 +279,8 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
        },
        [&](const std::string& a) { operands.push_back(a); });
   if (o.help) return o;
+  if (o.lowerCase && o.format != Format::Json && o.format != Format::Pdf)
+    usage(cmd, "--case lower is for --format json or pdf: the printed page and the saved file are in capitals");
   if (operands.empty()) usage(cmd, "which list? give its name: vonk make LIST");
   if (operands.size() > 1) usage(cmd, "one list at a time, not also '" + operands[1] + "'");
   try {
@@ -411,6 +421,8 @@ const char* const kMakeHelp =
     "  -o, --output FILE        write FILE, whole or not at all (default standard\n"
     "                           output)\n"
     "      --allow-repeats      let the filler letters spell a listed word again\n"
+    "      --case upper|lower   with json or pdf: the letters in capitals (default)\n"
+    "                           or small, as children learn them first\n"
     "      --message TEXT       the letters of TEXT (A to Z) stand in the cells no\n"
     "                           word uses, row by row from the top left, the rest\n"
     "                           filled as ever; the answer key shows them\n"

@@ -62,6 +62,7 @@ struct MakeOptions {
   std::string paper;             // with Format::Pdf: "a4", "letter", "" the system's
   std::string blockFile;         // more words to keep out of the filler ("" none)
   std::string message;           // letters A to Z for the free cells ("" none)
+  bool lowerCase = false;        // json and pdf in small letters
   std::string output;            // "" standard output
   bool allowRepeats = false;
   bool strict = false;

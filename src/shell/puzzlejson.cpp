@@ -49,6 +49,7 @@ std::string JsonWriter::begin() const {
   opts["repeats"] = o.allowRepeats ? "allowed" : "removed";
   opts["order"] = o.longestFirst ? "longest" : "list";
   if (!o.message.empty()) opts["message"] = o.message;
+  if (o.lowerCase) opts["case"] = "lower";
   opts["keepTrying"] = o.keepTrying;
   return "{\"options\":" + opts.dump() + ",\"puzzles\":[\n";
 }
