@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the ready shapes of samples/shapes as saved puzzles.
+"""Draws the ready shapes of samples/ as saved puzzles (*.PUZ).
 
 Each shape is a test on a point of the plane, x to the right and y upwards,
 both from -1 to 1 across the box grid of 22 rows of 23 letters (a letter
@@ -10,7 +10,7 @@ A saved puzzle holds the heading on line 1, two blank lines, then screen
 rows 1 to 22; grid column c (1 to 46) stands at screen column c + 33 and
 letter k (1 to 23) in grid column 2k. Lines end in CR LF.
 
-    scripts/shapes.py [FOLDER]     write the files (default samples/shapes)
+    scripts/shapes.py [FOLDER]     write the files (default samples)
     scripts/shapes.py --show       print each shape as text
 """
 import math
@@ -146,7 +146,7 @@ def main():
                 print("".join("X " if c else ". " for c in row))
             print()
         return
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "samples", "shapes")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "samples")
     os.makedirs(folder, exist_ok=True)
     for name, test in SHAPES.items():
         with open(os.path.join(folder, name + ".PUZ"), "w", newline="") as f:

@@ -263,7 +263,7 @@ int samplesCommand(const std::vector<std::string>& args) {
     // type 2 finds them by name. A saved puzzle of the same name that is
     // there is the teacher's: it stays.
     std::vector<std::filesystem::path> shapes;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder) / "shapes", ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
       std::string ext = entry.path().extension().string();
       for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (ext == ".PUZ" && entry.is_regular_file()) shapes.push_back(entry.path());

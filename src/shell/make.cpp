@@ -66,11 +66,12 @@ PuzzleGrid shapeOf(const std::string& hostPath) {
   return m.grid;
 }
 
-// The ready shapes beside the program: <prefix>/share/vonk/samples/shapes
-// for <prefix>/bin/vonk, installed or in the build folder.
+// The ready shapes beside the program, saved puzzles among the sample lists:
+// <prefix>/share/vonk/samples for <prefix>/bin/vonk, installed or in the
+// build folder.
 std::filesystem::path shapesFolder() {
   const std::string own = ownExecutableFolder();
-  return (std::filesystem::path(own.empty() ? "." : own) / ".." / "share" / "vonk" / "samples" / "shapes")
+  return (std::filesystem::path(own.empty() ? "." : own) / ".." / "share" / "vonk" / "samples")
       .lexically_normal();
 }
 

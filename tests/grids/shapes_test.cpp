@@ -46,7 +46,8 @@ bool inSolution(PuzzleGrid& g, const std::string& word) {
 
 TEST(ReadyShapesInThePuzzleMaker, GridTypeTwoByFileNameTakesATwentyWordList) {
   std::vector<std::filesystem::path> shapes;
-  for (const auto& e : std::filesystem::directory_iterator(kShapes)) shapes.push_back(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(kShapes))
+    if (e.path().extension() == ".PUZ") shapes.push_back(e.path());
   ASSERT_GE(shapes.size(), 10u);
   for (const auto& shape : shapes) {
     const std::string name = shape.filename().string();

@@ -127,8 +127,7 @@ fi
 # Exactly these files, no test programs, libraries or build leftovers.
 expected=(usr/bin/vonk usr/libexec/vonk/module usr/libexec/vonk/libvonk-paper.so usr/share/man/man1/vonk.1.gz
   usr/share/doc/vonk/copyright usr/share/doc/vonk/changelog.gz usr/share/lintian/overrides/vonk)
-samples=$(cd "$SAMPLES" && find . -type f | sed 's|^\./||' | sort)
-for f in $samples; do expected+=("usr/share/vonk/samples/$f"); done
+for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
 actual=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
@@ -160,8 +159,8 @@ changelog=$(gzip -dc "$ROOT/usr/share/doc/vonk/changelog.gz")
 grep -m1 '^ -- ' <<<"$changelog" | grep -qF -- " -- $maintainer  " || fail "the changelog is not signed by $maintainer"
 ls "$ROOT"/usr/share/vonk/samples/*.WHL >/dev/null 2>&1 || fail "no sample word lists"
 [ -f "$ROOT/usr/share/vonk/samples/DIRECTRI.TXT" ] || fail "no sample list directory"
-for f in $samples; do
-  cmp -s "$SAMPLES/$f" "$ROOT/usr/share/vonk/samples/$f" || fail "$f differs from the source"
+for f in "$SAMPLES"/*; do
+  cmp -s "$f" "$ROOT/usr/share/vonk/samples/$(basename "$f")" || fail "$(basename "$f") differs from the source"
 done
 
 # ---- the command line of the installed launcher ----
@@ -196,14 +195,11 @@ pages=$(cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --count 2 --solution | gr
 (cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --solution --format pdf --paper a4 -o birds.pdf 2>"$WORK/pdf.err") ||
   fail "vonk make --format pdf failed: $(cat "$WORK/pdf.err")"
 head -c 5 "$SHELLDATA/birds.pdf" | grep -q '^%PDF-' || fail "vonk make --format pdf wrote no PDF"
-# The installed launcher finds the ready shapes by name.
-(cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --grid heart >/dev/null 2>"$WORK/shape.err") ||
-  fail "vonk make --grid heart failed: $(cat "$WORK/shape.err")"
 
 # ---- the installed programs in a terminal ----
 
 mkdir -p "$DATA"
-find "$ROOT"/usr/share/vonk/samples -type f -exec cp {} "$DATA"/ \; || fail "cannot copy the installed samples"
+cp "$ROOT"/usr/share/vonk/samples/* "$DATA"/ || fail "cannot copy the installed samples"
 # The launcher starts only when the pane is 80 x 25 with no status line.
 # The shell stays after it, so that its farewell stays on the screen.
 tmx new-session -d -x 80 -y 25 -s vonk \

@@ -15,7 +15,7 @@
 namespace vonk::test {
 namespace {
 
-const std::filesystem::path kShapes = std::filesystem::path(VONK_SOURCE_SAMPLES) / "shapes";
+const std::filesystem::path kShapes = VONK_SOURCE_SAMPLES;
 
 // The names as --grid takes them, and the files they stand for.
 struct Shape {
@@ -68,7 +68,8 @@ std::pair<int, int> stepOf(const std::string& direction) {
 
 TEST(ReadyShapes, ShippedFilesAreTheOnesNamedHere) {
   std::set<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(kShapes)) files.insert(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(kShapes))
+    if (e.path().extension() == ".PUZ") files.insert(e.path().filename().string());
   std::set<std::string> named;
   for (const Shape& s : kShipped) named.insert(s.file);
   EXPECT_EQ(files, named);
