@@ -316,7 +316,8 @@ const Command kCommands[] = {
      importCommand},
     {"lists", "lists", "show the names in the list directory", &kListsHelp, listsCommand},
     {"show", "show LIST", "show the words of a list", &kShowHelp, showCommand},
-    {"samples", "samples", "copy the sample word lists into the current folder", &kSamplesHelp, samplesCommand},
+    {"samples", "samples", "copy the sample word lists and shapes into the current folder", &kSamplesHelp,
+     samplesCommand},
     {"help", "help COMMAND", "show the options of a command (as vonk COMMAND --help)", nullptr, helpCommand},
 };
 
