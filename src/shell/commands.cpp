@@ -271,6 +271,35 @@ int samplesCommand(const std::vector<std::string>& args) {
       }
       std::cout << name << '\n';
     }
+    // The ready shapes go beside the lists, where the puzzle maker's grid
+    // type 2 finds them by name. A saved puzzle of the same name that is
+    // there is the teacher's: it stays.
+    std::vector<std::filesystem::path> shapes;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      std::string ext = entry.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (ext == ".PUZ" && entry.is_regular_file()) shapes.push_back(entry.path());
+    }
+    std::sort(shapes.begin(), shapes.end());
+    for (const auto& shape : shapes) {
+      std::string name = shape.filename().string();
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string dosName = "C:" + name;
+      if (m.files.fileExists(dosName)) continue;
+      std::string bytes;
+      if (const std::string why = readHostFile(shape.string(), bytes); !why.empty()) {
+        say("samples", "cannot read " + shape.string() + ": " + why);
+        return 1;
+      }
+      try {
+        Output out(m.files.hostPath(dosName));
+        out.write(bytes);
+        out.commit();
+      } catch (const OutputError& e) {
+        say("samples", e.what());
+        return 1;
+      }
+    }
   } catch (const FolderBusy& e) {
     say("samples", busy(e));
     return 1;
@@ -299,7 +328,8 @@ const Command kCommands[] = {
      importCommand},
     {"lists", "lists", "show the names in the list directory", &kListsHelp, listsCommand},
     {"show", "show LIST", "show the words of a list", &kShowHelp, showCommand},
-    {"samples", "samples", "copy the sample word lists into the current folder", &kSamplesHelp, samplesCommand},
+    {"samples", "samples", "copy the sample word lists and shapes into the current folder", &kSamplesHelp,
+     samplesCommand},
     {"help", "help COMMAND", "show the options of a command (as vonk COMMAND --help)", nullptr, helpCommand},
 };
 

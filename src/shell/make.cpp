@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -18,6 +20,7 @@
 
 #include "console/cp437.h"
 #include "console/datafiles.h"
+#include "console/programpath.h"
 #include "core/handover.h"
 #include "core/layout.h"
 #include "core/savedpuzzle.h"
@@ -66,6 +69,51 @@ PuzzleGrid shapeOf(const std::string& hostPath) {
     for (int c = 2; c <= m.grid.gridLastColumn && !open; c += 2) open = m.grid.letter(r, c) == kOpenCell;
   if (!open) throw CommandError("the grid file " + hostPath + " has no cell for a letter: it is not a saved puzzle");
   return m.grid;
+}
+
+// The ready shapes beside the program, saved puzzles among the sample lists:
+// <prefix>/share/vonk/samples for <prefix>/bin/vonk, installed or in the
+// build folder.
+std::filesystem::path shapesFolder() {
+  const std::string own = ownExecutableFolder();
+  return (std::filesystem::path(own.empty() ? "." : own) / ".." / "share" / "vonk" / "samples")
+      .lexically_normal();
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The saved puzzle that --grid names. A path (with a slash), a file that is
+// there, or a name ending in .PUZ is a file as given; anything else is a
+// ready shape's name in any case, HEART for HEART.PUZ, and a name longer
+// than the file's eight letters is known by them (BUTTERFLY for
+// BUTTERFL.PUZ).
+std::string shapeFile(const std::string& value) {
+  std::error_code ec;
+  const std::string name = upper(value);
+  const bool puz = name.size() > 4 && name.compare(name.size() - 4, 4, ".PUZ") == 0;
+  if (value.find('/') != std::string::npos || puz || std::filesystem::exists(value, ec)) return value;
+  std::vector<std::pair<std::string, std::string>> shapes;  // name, host path
+  for (const auto& entry : std::filesystem::directory_iterator(shapesFolder(), ec)) {
+    if (upper(entry.path().extension().string()) != ".PUZ" || !entry.is_regular_file(ec)) continue;
+    shapes.emplace_back(upper(entry.path().stem().string()), entry.path().string());
+  }
+  std::sort(shapes.begin(), shapes.end());
+  for (const auto& [stem, path] : shapes)
+    if (name == stem || (name.size() > stem.size() && stem.size() == 8 && name.compare(0, 8, stem) == 0))
+      return path;
+  if (shapes.empty())
+    throw CommandError("--grid " + value + ": no such file, and no shapes in " + shapesFolder().string());
+  std::string known;
+  for (const auto& shape : shapes) {
+    if (!known.empty()) known += ", ";
+    std::string lowerName = shape.first;
+    for (char& c : lowerName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    known += lowerName;
+  }
+  throw CommandError("--grid " + value + ": no such file or shape; the shapes are " + known);
 }
 
 std::string crlf(const std::vector<std::string>& lines) {
@@ -137,7 +185,7 @@ struct Maker {
     } catch (const DosError& e) {
       throw CommandError(describe(e, listFile));
     }
-    if (o.grid == GridKind::Shape) shape = shapeOf(o.shapeFile);
+    if (o.grid == GridKind::Shape) shape = shapeOf(shapeFile(o.shapeFile));
     options.blocked = blockedWords(m);
     printerType = o.printerType != 0 ? o.printerType : readPrinterSwitch(m.files);
     places.listName = listName;

@@ -170,7 +170,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              const std::string l = lower(v);
              if (l == "full") o.grid = GridKind::Full;
              else if (l == "reduced") o.grid = GridKind::Reduced;
-             else if (v.empty()) usage(cmd, "--grid needs full, reduced or a saved puzzle's file");
+             else if (v.empty()) usage(cmd, "--grid needs full, reduced, a shape's name or a saved puzzle's file");
              else {
                o.grid = GridKind::Shape;
                o.shapeFile = v;
@@ -388,10 +388,12 @@ const char* const kMakeHelp =
     "\n"
     "  -p, --path PATH          the data path of the list, as the settings take it\n"
     "                           (C:\\LISTS\\ or A:); default the current folder\n"
-    "  -g, --grid full|reduced|FILE\n"
+    "  -g, --grid full|reduced|SHAPE|FILE\n"
     "                           the box grid of 22 rows of 23 letters (default),\n"
-    "                           the 15 x 15 grid, or the shape of the saved\n"
-    "                           puzzle FILE\n"
+    "                           the 15 x 15 grid, a ready shape by name in any\n"
+    "                           case (apple, butterfly, circle, diamond, fish,\n"
+    "                           heart, house, moon, star, tree), or the shape of\n"
+    "                           the saved puzzle FILE\n"
     "  -H, --half 1|2           with --grid reduced: words 1 to 15 (default) or\n"
     "                           16 to 30\n"
     "  -d, --directions 2|4|8   the directions the words may run (default 8)\n"
@@ -468,7 +470,9 @@ const char* const kShowHelp =
 const char* const kSamplesHelp =
     "Usage: vonk samples\n"
     "Copies the sample word lists into the current folder and adds them to its\n"
-    "list directory. A list file that is already there is left as it is.\n"
+    "list directory, and the ready shapes (HEART.PUZ, STAR.PUZ, ...) beside them\n"
+    "for the puzzle maker's grid type 2. A file that is already there is left\n"
+    "as it is.\n"
     "\n"
     "  -h, --help        show this help and exit\n";
 
