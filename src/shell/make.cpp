@@ -155,6 +155,11 @@ struct Maker {
   explicit Maker(const MakeOptions& asked) : o(asked) {
     const bool reduced = o.grid == GridKind::Reduced;
     if (reduced) shape.useReducedGeometry();
+    // A box of any size stands in the middle of the full grid's place, as
+    // the reduced grid does.
+    if (o.grid == GridKind::Box)
+      shape.useGeometry({o.boxRows, 2 * o.boxColumns, (kFullGrid.rows - o.boxRows + 1) / 2,
+                         kFullGrid.columnOffset + 2 * ((kFullGrid.lastColumn / 2 - o.boxColumns) / 2)});
     // The list's places as the settings put them for the grid size.
     places.titleShift = reduced ? layout::kReducedTitleShift : 0;
     places.listShift = reduced ? layout::kReducedListShift : 0;

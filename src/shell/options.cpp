@@ -170,6 +170,19 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              const std::string l = lower(v);
              if (l == "full") o.grid = GridKind::Full;
              else if (l == "reduced") o.grid = GridKind::Reduced;
+             else if (const std::size_t x = l.find('x');
+                      x != std::string::npos && x > 0 && x + 1 < l.size() &&
+                      l.find_first_not_of("0123456789", 0) == x && l.find_first_not_of("0123456789", x + 1) == std::string::npos) {
+               // A box of ROWS x COLUMNS letters.
+               const auto rows = wholeNumber(l.substr(0, x), 1000), columns = wholeNumber(l.substr(x + 1), 1000);
+               if (!rows || !columns || *rows < kSmallestBox || *rows > kGridRows || *columns < kSmallestBox ||
+                   *columns > kGridColumns / 2)
+                 usage(cmd, "--grid " + v + ": a box is from 5x5 to " + std::to_string(kGridRows) + "x" +
+                                std::to_string(kGridColumns / 2) + " letters");
+               o.grid = GridKind::Box;
+               o.boxRows = static_cast<int>(*rows);
+               o.boxColumns = static_cast<int>(*columns);
+             }
              else if (v.empty()) usage(cmd, "--grid needs full, reduced, a shape's name or a saved puzzle's file");
              else {
                o.grid = GridKind::Shape;
@@ -388,9 +401,10 @@ const char* const kMakeHelp =
     "\n"
     "  -p, --path PATH          the data path of the list, as the settings take it\n"
     "                           (C:\\LISTS\\ or A:); default the current folder\n"
-    "  -g, --grid full|reduced|SHAPE|FILE\n"
+    "  -g, --grid full|reduced|ROWSxCOLUMNS|SHAPE|FILE\n"
     "                           the box grid of 22 rows of 23 letters (default),\n"
-    "                           the 15 x 15 grid, a ready shape by name in any\n"
+    "                           the 15 x 15 grid, a box from 5x5 to 22x23 (such\n"
+    "                           as 8x8), a ready shape by name in any\n"
     "                           case (apple, butterfly, circle, diamond, fish,\n"
     "                           heart, house, moon, star, tree), or the shape of\n"
     "                           the saved puzzle FILE\n"

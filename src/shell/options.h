@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/colors.h"
+#include "engine/grid.h"
 
 namespace vonk::shell {
 
@@ -38,7 +39,9 @@ std::optional<Seed> parseSeed(std::string_view text);
 // A clock reading as the seed it stands for.
 Seed seedOfClock(double secondsSinceMidnight);
 
-enum class GridKind { Full, Reduced, Shape };
+enum class GridKind { Full, Reduced, Shape, Box };
+// The smallest box of --grid ROWSxCOLUMNS.
+inline constexpr int kSmallestBox = 5;
 enum class Format { Page, Puz, Json, Pdf };
 
 inline constexpr int kLargestCount = 100000;
@@ -49,6 +52,7 @@ struct MakeOptions {
   std::string path;              // the data path as typed ("" the current folder)
   GridKind grid = GridKind::Full;
   std::string shapeFile;         // host path of the saved puzzle, with GridKind::Shape
+  int boxRows = 0, boxColumns = 0;  // with GridKind::Box: its letters
   int half = 1;                  // which 15 words a reduced grid takes
   // The puzzle maker's start-up settings, unless asked otherwise.
   int directionCount = PuzzleSettings{}.directionCount;  // 2, 4 or 8

@@ -20,6 +20,7 @@ const char* gridName(GridKind g) {
     case GridKind::Full: return "full";
     case GridKind::Reduced: return "reduced";
     case GridKind::Shape: return "shape";
+    case GridKind::Box: return "box";
   }
   return "full";
 }
@@ -40,6 +41,10 @@ std::string JsonWriter::begin() const {
   opts["path"] = o.path;
   opts["grid"] = gridName(o.grid);
   if (o.grid == GridKind::Shape) opts["shape"] = o.shapeFile;
+  if (o.grid == GridKind::Box) {
+    opts["rows"] = o.boxRows;
+    opts["columns"] = o.boxColumns;
+  }
   if (o.grid == GridKind::Reduced) opts["half"] = o.half;
   opts["directions"] = o.directionCount;
   opts["words"] = kForms[o.listingOption >= 1 && o.listingOption <= 4 ? o.listingOption : 1];

@@ -2,6 +2,8 @@
 // are hidden in, and a hidden message in the cells no word uses.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "shell/spawn.h"
@@ -88,6 +90,46 @@ TEST(Message, TheFreeCellsSpellItInReadingOrderAndTheKeyShowsIt) {
   EXPECT_NE(tooLong.err.find("the message has 300 letters, but only"), std::string::npos) << tooLong.err;
   EXPECT_FALSE(std::filesystem::exists(f.d.path() / "x"));
   EXPECT_EQ(f.make({"MIXED", "--message", "4 2!"}).status, 2);
+}
+
+// Every box from 5 x 5 to the whole grid is that size, and its words read
+// back where the JSON says they are.
+TEST(Sizes, EveryBoxIsItsSizeAndItsWordsReadBack) {
+  Folder f;
+  f.d.write("DIRECTRI.TXT", "SMALL\r\n");
+  f.d.write("SMALL.WHL", listFile({"CAT", "DOG", "SUN", "HAT", "PIG", "MOON", "TREE", "FISH"}));
+  static const std::map<std::string, std::pair<int, int>> kSteps = {
+      {"right", {0, 1}},      {"down", {1, 0}},       {"left", {0, -1}},    {"up", {-1, 0}},
+      {"down-right", {1, 1}}, {"down-left", {1, -1}}, {"up-left", {-1, -1}}, {"up-right", {-1, 1}}};
+  for (const auto& [rows, columns] : {std::pair{5, 5}, {8, 8}, {10, 12}, {5, 23}, {22, 5}, {15, 15}, {22, 23}}) {
+    const std::string size = std::to_string(rows) + "x" + std::to_string(columns);
+    const Ran r = runVonk({"make", "SMALL", "--seed", "2", "--count", "4", "--grid", size, "--format", "json"}, f.d.path());
+    ASSERT_EQ(r.status, 0) << size << ": " << r.err;
+    const json doc = json::parse(r.out);
+    EXPECT_EQ(doc["options"]["rows"], rows);
+    for (const json& p : doc["puzzles"]) {
+      const auto grid = p["grid"].get<std::vector<std::string>>();
+      ASSERT_EQ(grid.size(), static_cast<std::size_t>(rows)) << size;
+      for (const std::string& row : grid) EXPECT_EQ(row.size(), static_cast<std::size_t>(columns)) << size;
+      int placed = 0;
+      for (const json& w : p["words"]) {
+        if (!w["placed"].get<bool>()) continue;
+        ++placed;
+        const auto [dr, dc] = kSteps.at(w["direction"].get<std::string>());
+        const std::string word = w["word"];
+        std::string read;
+        for (int j = 0; j < static_cast<int>(word.size()); ++j)
+          read += grid.at(static_cast<std::size_t>(w["row"].get<int>() - 1 + dr * j))
+                      .at(static_cast<std::size_t>(w["column"].get<int>() - 1 + dc * j));
+        EXPECT_EQ(read, word) << size;
+      }
+      EXPECT_GT(placed, 0) << size;
+    }
+    // The printed page of a box is a page as any other.
+    EXPECT_EQ(runVonk({"make", "SMALL", "--seed", "2", "--grid", size}, f.d.path()).status, 0) << size;
+  }
+  for (const char* bad : {"4x4", "23x5", "22x24", "0x9"})
+    EXPECT_EQ(runVonk({"make", "SMALL", "--grid", bad}, f.d.path()).status, 2) << bad;
 }
 
 }  // namespace
