@@ -217,6 +217,18 @@ Placement hideWord(PuzzleGrid& g, Random& random, std::string_view word, int dir
 
 int randomLetter(Random& rng) { return rng.below(26) + 65; }
 
+void fillGridFrom(PuzzleGrid& g, Random& rng, std::string_view alphabet) {
+  const int n = static_cast<int>(alphabet.size());
+  for (int r = 1; r <= g.gridRows; ++r)
+    for (int c = 2; c <= g.gridLastColumn; c += 2) {
+      const std::int16_t cell = g.letterGrid[r][c];
+      g.solutionGrid[r][c] = cell;
+      if (cell != kEmptyCell && cell != kOpenCell) continue;
+      g.letterGrid[r][c] = static_cast<unsigned char>(alphabet[static_cast<std::size_t>(rng.below(n))]);
+      g.solutionGrid[r][c] = kOpenCell;
+    }
+}
+
 // Row by row: first the solution layer takes the row as it is and the free
 // cells are found, with no branch on each cell (which no processor could
 // guess); then each free cell, in order, takes the next draw.

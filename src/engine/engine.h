@@ -56,6 +56,9 @@ int randomLetter(Random& rng);
 // solution layer records the hidden letters, blocked cells, and a dot where
 // a filler went.
 void fillGrid(PuzzleGrid& g, Random& rng);
+// The same with the letters of alphabet (character codes) instead of A to
+// Z, each as likely.
+void fillGridFrom(PuzzleGrid& g, Random& rng, std::string_view alphabet);
 
 // The letters of each blank-separated word of entry in a random order; the
 // blanks stay where they are.

@@ -1,6 +1,7 @@
 #include "engine/puzzle.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vonk {
 
@@ -118,13 +119,34 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
       }
     p.messageFits = next == options.message.size();
   }
-  fillGrid(p.grid, rng);
+  // The filler's letters: A to Z, and the letters of the character set
+  // beyond them that the words use (codes 128 to 165, the accented letters,
+  // and 224 to 238, the Greek), in the order of their codes.
+  std::string alphabet;
+  if (options.fillWithTheListsLetters) {
+    std::array<bool, 256> used{};
+    for (const HiddenWord& w : p.hidden)
+      for (char c : w.letters) used[static_cast<unsigned char>(c)] = true;
+    for (int code = 128; code <= 238; ++code)
+      if (used[static_cast<std::size_t>(code)] && (code <= 165 || code >= 224)) alphabet.push_back(static_cast<char>(code));
+    if (!alphabet.empty()) {
+      std::string letters;
+      for (char c = 'A'; c <= 'Z'; ++c) letters.push_back(c);
+      alphabet = letters + alphabet;
+    }
+  }
+  if (alphabet.empty()) fillGrid(p.grid, rng);
+  else fillGridFrom(p.grid, rng, alphabet);
+  auto drawLetter = [&rng, &alphabet] {
+    return alphabet.empty() ? randomLetter(rng)
+                            : static_cast<unsigned char>(alphabet[static_cast<std::size_t>(rng.below(static_cast<int>(alphabet.size())))]);
+  };
   const bool blocking = options.blocked && !options.blocked->empty();
   if (options.removeRepeats || blocking) {
     static const std::vector<HiddenWord> kNoWords;
     static const std::vector<std::string> kNone;
-    RepeatRemoval removal = removeRepeats(p.grid, options.removeRepeats ? p.hidden : kNoWords,
-                                          [&rng] { return randomLetter(rng); }, blocking ? *options.blocked : kNone);
+    RepeatRemoval removal = removeRepeats(p.grid, options.removeRepeats ? p.hidden : kNoWords, drawLetter,
+                                          blocking ? *options.blocked : kNone);
     if (options.removeRepeats) p.repeats = std::move(removal.remaining);
     for (const BlockedReading& b : removal.blockedLeft) {
       const std::string& word = (*options.blocked)[b.word];

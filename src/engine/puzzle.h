@@ -33,6 +33,10 @@ struct PuzzleOptions {
   // blockedWordsOf gives them; none: the filler as drawn. Shared: a class
   // set makes many puzzles of one list.
   std::shared_ptr<const std::vector<std::string>> blocked;
+  // The filler draws A to Z and the list's letters beyond them (the
+  // accented letters and the Greek of the character set), so that no such
+  // cell gives its word away; false: A to Z alone.
+  bool fillWithTheListsLetters = false;
   // A hidden message (character codes): the cells no word uses, read row by
   // row from the top left, spell it before the rest is filled.
   std::string message;

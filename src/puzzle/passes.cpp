@@ -145,6 +145,7 @@ void hidingPass(Module& m, PassScreen screen) {
   options.removeRepeats = m.settings.noRepeats;
   options.order = m.settings.longestFirst ? HidingOrder::Longest : HidingOrder::List;
   options.blocked = blockedWords(m);
+  options.fillWithTheListsLetters = options.blocked != nullptr;
 
   // The puzzle is made by the engine; the pass shows each step of it as it
   // happens, and asks about a word that does not fit.

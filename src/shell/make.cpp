@@ -192,6 +192,7 @@ struct Maker {
     }
     if (o.grid == GridKind::Shape) shape = shapeOf(shapeFile(o.shapeFile));
     options.blocked = blockedWords(m);
+    options.fillWithTheListsLetters = options.blocked != nullptr;
     printerType = o.printerType != 0 ? o.printerType : readPrinterSwitch(m.files);
     places.listName = listName;
   }

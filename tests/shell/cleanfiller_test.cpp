@@ -115,5 +115,46 @@ TEST(CleanFiller, WordsOfTheDataPathAndOfBlockAreKeptOutToo) {
   EXPECT_NE(missing.err.find("cannot read none.txt"), std::string::npos) << missing.err;
 }
 
+// An accented letter of the list stands in the filler too, so that no cell
+// with it gives its word away; the filler as drawn has A to Z alone.
+TEST(CleanFiller, TheListsAccentedLettersStandInTheFillerToo) {
+  Folder f;
+  f.d.write("DIRECTRI.TXT", "ACCENTS\r\n");
+  f.d.write("ACCENTS.WHL", listFile({"CAF\x90", "NI\xA5O", "M\x9ASLI", "OWL"}));  // CAFÉ, NIÑO, MÜSLI
+  const std::vector<std::string> accents = {"\xC3\x89", "\xC3\x91", "\xC3\x9C"};  // É Ñ Ü in UTF-8
+  for (const bool clean : {true, false}) {
+    const std::vector<std::string> env = clean ? std::vector<std::string>{} : std::vector<std::string>{"VONK_BLOCKED=none"};
+    const Ran r = runVonk({"make", "ACCENTS", "--seed", "8", "--count", "30", "--format", "json", "--solution"},
+                          f.d.path(), env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    for (const json& p : doc["puzzles"]) {
+      // The filler: the letters where the solution has a dot.
+      const auto grid = p["grid"].get<std::vector<std::string>>();
+      const auto solution = p["solution"].get<std::vector<std::string>>();
+      std::string filler;
+      for (std::size_t row = 0; row < grid.size(); ++row) {
+        // Cells, not bytes: an accented letter is two bytes of UTF-8.
+        std::vector<std::string> letters, marks;
+        for (std::size_t i = 0; i < grid[row].size();) {
+          const std::size_t n = (static_cast<unsigned char>(grid[row][i]) & 0x80) ? 2 : 1;
+          letters.push_back(grid[row].substr(i, n));
+          i += n;
+        }
+        for (std::size_t i = 0; i < solution[row].size();) {
+          const std::size_t n = (static_cast<unsigned char>(solution[row][i]) & 0x80) ? 2 : 1;
+          marks.push_back(solution[row].substr(i, n));
+          i += n;
+        }
+        ASSERT_EQ(letters.size(), marks.size());
+        for (std::size_t c = 0; c < letters.size(); ++c)
+          if (marks[c] == ".") filler += letters[c];
+      }
+      for (const std::string& a : accents)
+        EXPECT_EQ(filler.find(a) != std::string::npos, clean) << (clean ? "clean" : "as drawn") << " " << a;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vonk::test
