@@ -388,8 +388,10 @@ const OutputFormat& formatOf(Format f) {
 }
 
 // Puzzles are made a batch at a time, on as many threads as the machine
-// has (a few at most), and written in their order.
-constexpr int kBatch = 256;
+// has (a few at most), and written in their order: batches of an eighth
+// of the puzzles, within bounds, so that a long run starts its threads
+// seldom and a short one still writes while it makes.
+int batchSize(int count) { return std::clamp(count / 8, 256, 2048); }
 constexpr int kMostThreads = 8;
 
 // The processors this process may run on (taskset, a container's share),
@@ -525,17 +527,18 @@ int makeCommand(const std::vector<std::string>& args) {
     std::vector<paper::Worksheet> sheets;
     out->write(format.begin(maker));
     // The next batch is made while this one is written.
+    const int batch = batchSize(o.count);
     auto batchFrom = [&](int from) {
-      return std::async(std::launch::async, [&maker, &format, &first, from, count = o.count] {
-        std::vector<Made> made(static_cast<std::size_t>(std::min(kBatch, count - from)));
+      return std::async(std::launch::async, [&maker, &format, &first, from, batch, count = o.count] {
+        std::vector<Made> made(static_cast<std::size_t>(std::min(batch, count - from)));
         makeBatch(maker, format, first, from, made);
         return made;
       });
     };
     std::future<std::vector<Made>> next = batchFrom(0);
-    for (int from = 0; from < o.count; from += kBatch) {
+    for (int from = 0; from < o.count; from += batch) {
       std::vector<Made> made = next.get();
-      if (from + kBatch < o.count) next = batchFrom(from + kBatch);
+      if (from + batch < o.count) next = batchFrom(from + batch);
       // What did not fit is said in one write a batch.
       std::string said;
       for (std::size_t i = 0; i < made.size(); ++i) {
