@@ -387,12 +387,12 @@ const OutputFormat& formatOf(Format f) {
   return kFormats[0];
 }
 
-// Puzzles are made a batch at a time, on as many threads as the machine
-// has (a few at most), and written in their order: batches of an eighth
+// Puzzles are made a batch at a time, on as many threads as the process
+// may run on (16 at most), and written in their order: batches of an eighth
 // of the puzzles, within bounds, so that a long run starts its threads
 // seldom and a short one still writes while it makes.
 int batchSize(int count) { return std::clamp(count / 8, 256, 2048); }
-constexpr int kMostThreads = 8;
+constexpr int kMostThreads = 16;
 
 // The processors this process may run on (taskset, a container's share),
 // which may be fewer than the machine has.
