@@ -389,9 +389,9 @@ const OutputFormat& formatOf(Format f) {
 
 // Puzzles are made a batch at a time, on as many threads as the process
 // may run on (16 at most), and written in their order: batches of an eighth
-// of the puzzles, within bounds, so that a long run starts its threads
+// of the puzzles, 256 to 512, so that a long run starts its threads
 // seldom and a short one still writes while it makes.
-int batchSize(int count) { return std::clamp(count / 8, 256, 2048); }
+int batchSize(int count) { return std::clamp(count / 8, 256, 512); }
 constexpr int kMostThreads = 16;
 
 // The processors this process may run on (taskset, a container's share),
