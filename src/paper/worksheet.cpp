@@ -121,30 +121,33 @@ class SheetWriter {
     } else if (sheet.number > 0) {
       head = "Puzzle " + puzzleNumber;
     }
-    if (!head.empty()) {
-      heading.show(head, (paper_.width - heading.width(head)) / 2, y);
-      y += heading.height();
-    }
-    y += 10;
+    // The line is kept when empty, so that the grid of a sheet and of its
+    // key stand in the same place.
+    if (!head.empty()) heading.show(head, (paper_.width - heading.width(head)) / 2, y);
+    y += heading.height() + 10;
 
     const double pitch = list.height() * 1.3;
-    if (!key && sheet.nameLine) {
-      // Name and date on ruled lines across the width.
-      const double baseline = y + list.height() * 0.8;
-      const double dateAt = kMargin + width * 0.62;
-      list.show("Name", kMargin, y);
-      list.show("Date", dateAt, y);
-      cairo_set_line_width(cr_, 0.6);
-      cairo_move_to(cr_, kMargin + list.width("Name") + 6, baseline);
-      cairo_line_to(cr_, dateAt - 18, baseline);
-      cairo_move_to(cr_, dateAt + list.width("Date") + 6, baseline);
-      cairo_line_to(cr_, kMargin + width, baseline);
-      cairo_stroke(cr_);
+    // The key leaves the room of the name line and the instructions empty,
+    // so that its grid lies where the sheet's does.
+    if (sheet.nameLine) {
+      if (!key) {
+        // Name and date on ruled lines across the width.
+        const double baseline = y + list.height() * 0.8;
+        const double dateAt = kMargin + width * 0.62;
+        list.show("Name", kMargin, y);
+        list.show("Date", dateAt, y);
+        cairo_set_line_width(cr_, 0.6);
+        cairo_move_to(cr_, kMargin + list.width("Name") + 6, baseline);
+        cairo_line_to(cr_, dateAt - 18, baseline);
+        cairo_move_to(cr_, dateAt + list.width("Date") + 6, baseline);
+        cairo_line_to(cr_, kMargin + width, baseline);
+        cairo_stroke(cr_);
+      }
       y += pitch + 8;
     }
-    if (!key && !sheet.instructions.empty()) {
+    if (!sheet.instructions.empty()) {
       for (const std::string& line : wrapped(words(utf8(sheet.instructions)), list, width)) {
-        list.show(line, (paper_.width - list.width(line)) / 2, y);
+        if (!key) list.show(line, (paper_.width - list.width(line)) / 2, y);
         y += pitch;
       }
       y += 6;

@@ -66,10 +66,14 @@ bool hasLine(const std::string& page, const std::string& wanted) {
 }
 
 TEST(Worksheets, SheetsThenKeysEachWithEveryRowAndWord) {
-  const std::vector<Worksheet> sheets = {
+  std::vector<Worksheet> sheets = {
       puzzle("COLOURS", 22, 23, kColours),
       puzzle("SMALL", 15, 15, {{"CAT", {0, 0, 1, 1, 3}}, {"DOG", {14, 14, 0, -1, 3}}}, {}, 99),
   };
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    sheets[i].number = static_cast<int>(i) + 1;
+    sheets[i].seed = std::to_string(1006 + i);
+  }
   const std::string pdf = worksheetsPdf(sheets, a4(), true);
   EXPECT_EQ(pdfFacts(pdf).pages, 4);
   const std::vector<std::string> pages = pdfPages(pdf);
@@ -78,7 +82,12 @@ TEST(Worksheets, SheetsThenKeysEachWithEveryRowAndWord) {
     for (const std::size_t p : {i, i + sheets.size()}) {
       SCOPED_TRACE("page " + std::to_string(p + 1));
       const bool key = p >= sheets.size();
-      EXPECT_NE(pages[p].find(sheets[i].title + (key ? " \xE2\x80\x94 answer key" : "")), std::string::npos);
+      EXPECT_NE(pages[p].find(sheets[i].title), std::string::npos);
+      // Each sheet's number, and the key's with its seed, so that the two are
+      // matched at a glance.
+      const std::string number = std::to_string(i + 1);
+      EXPECT_NE(pages[p].find(key ? "Answer key, puzzle " + number + " (seed " + sheets[i].seed + ")" : "Puzzle " + number),
+                std::string::npos);
       // Every row on a line of its own, the key's as much as the sheet's.
       for (const std::string& row : sheets[i].rows) EXPECT_TRUE(hasLine(pages[p], readsAs(row))) << row;
       EXPECT_NE(pages[p].find("page " + std::to_string(p + 1) + " of 4"), std::string::npos);
@@ -157,7 +166,7 @@ TEST(Worksheets, KeyNamesTheWordsNotInTheGridWithinThePage) {
       if (word.page == 2 && word.text == "seed") footerTop = word.top;
     for (const test::PdfWord& word : test::pdfWords(pdf)) {
       // The note's words: those above the footer, not the title's.
-      if (word.page != 2 || word.text.size() < 5 || word.text.back() == ':' || word.text == "answer") continue;
+      if (word.page != 2 || word.text.size() < 5 || word.text.back() == ':' || word.text == "Answer") continue;
       if (word.bottom >= footerTop) continue;
       std::string text = word.text;
       if (text.back() == ',') text.pop_back();
