@@ -243,7 +243,9 @@ TEST(Worksheets, SheetLinesStandInOrderAndTheKeyLeavesThemOut) {
                                   lineOf("Some or all of the words in the list are scrambled."), lineOf("TCA")};
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_GE(order[i], 0) << i;
-    if (i > 0) EXPECT_LT(order[i - 1], order[i]) << i;
+    if (i > 0) {
+      EXPECT_LT(order[i - 1], order[i]) << i;
+    }
   }
   EXPECT_NE(pages[0].find("Date"), std::string::npos);
   // The long instructions broken into lines, not one word lost.
