@@ -1,9 +1,27 @@
 #include "paper/draw.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 
 namespace vonk::paper {
+
+std::optional<std::string> sourceDate() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (errno != 0 || *end != '\0' || seconds < 0) return std::nullopt;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&t, &utc) == nullptr) return std::nullopt;
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) return std::nullopt;
+  return std::string(text);
+}
 
 PdfDocument::PdfDocument(double width, double height) {
   surface_ = cairo_pdf_surface_create_for_stream(&PdfDocument::append, this, width, height);
@@ -11,6 +29,12 @@ PdfDocument::PdfDocument(double width, double height) {
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error(std::string("cannot make a PDF: ") + cairo_status_to_string(cairo_status(cr_)));
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "VONK");
+  // A reproducible build's time, when one is set, in place of the clock:
+  // the same command then gives the same bytes.
+  if (const std::optional<std::string> date = sourceDate()) {
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATE_DATE, date->c_str());
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_MOD_DATE, date->c_str());
+  }
 }
 
 PdfDocument::~PdfDocument() {

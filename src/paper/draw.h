@@ -6,11 +6,17 @@
 #include <pango/pangocairo.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vonk::paper {
+
+// SOURCE_DATE_EPOCH as the PDF's date ("2023-11-14T22:13:20Z"), for output
+// that does not change from run to run; none when it is not set or not a
+// whole number of seconds.
+std::optional<std::string> sourceDate();
 
 // A PDF being drawn into memory, one page at a time.
 class PdfDocument {

@@ -20,6 +20,9 @@ constexpr double kMargin = 15 * kMillimetre;
 constexpr int kBoxRows = 22;
 constexpr int kBoxColumns = 23;
 constexpr const char* kSans = "DejaVu Sans";
+// The word list's type sizes a sheet may ask for.
+constexpr double kSmallestList = 6;
+constexpr double kLargestList = 32;
 
 bool isCell(char c) { return c != ' ' && c != '\0'; }
 
@@ -93,65 +96,129 @@ class SheetWriter {
         cr_(doc.cr()),
         paper_(paper),
         title_(cr_, kSans, 20, true),
-        list_(cr_, kSans, 11),
         footer_(cr_, kSans, 8) {}
 
   void page(const Worksheet& sheet, bool key, int number, int pages) {
     const double width = paper_.width - 2 * kMargin;
+    const double listSize = std::clamp(sheet.listSize, kSmallestList, kLargestList);
+    const double scale = listSize / Worksheet::kListSize;
+    Font& list = fontOf(listSize, false);
+    Font& heading = fontOf(std::max(12.0, listSize + 1), true);
     double y = kMargin;
 
-    std::string title = utf8(sheet.title);
-    if (key) title += " \xE2\x80\x94 answer key";
     cairo_set_source_rgb(cr_, 0, 0, 0);
+    const std::string title = utf8(sheet.title);
     title_.show(title, (paper_.width - title_.width(title)) / 2, y);
-    y += title_.height() + 12;
+    y += title_.height() + 4;
+
+    // The sheet's number, and on the key the seed too, so that a sheet and
+    // its key are matched at a glance.
+    const std::string puzzleNumber = std::to_string(sheet.number);
+    std::string head;
+    if (key) {
+      head = sheet.number > 0 ? "Answer key, puzzle " + puzzleNumber : "Answer key";
+      if (!sheet.seed.empty()) head += " (seed " + sheet.seed + ")";
+    } else if (sheet.number > 0) {
+      head = "Puzzle " + puzzleNumber;
+    }
+    // The line is kept when empty, so that the grid of a sheet and of its
+    // key stand in the same place.
+    if (!head.empty()) heading.show(head, (paper_.width - heading.width(head)) / 2, y);
+    y += heading.height() + 10;
+
+    const double pitch = list.height() * 1.3;
+    // The key leaves the room of the name line and the instructions empty,
+    // so that its grid lies where the sheet's does.
+    if (sheet.nameLine) {
+      if (!key) {
+        // Name and date on ruled lines across the width.
+        const double baseline = y + list.height() * 0.8;
+        const double dateAt = kMargin + width * 0.62;
+        list.show("Name", kMargin, y);
+        list.show("Date", dateAt, y);
+        cairo_set_line_width(cr_, 0.6);
+        cairo_move_to(cr_, kMargin + list.width("Name") + 6, baseline);
+        cairo_line_to(cr_, dateAt - 18, baseline);
+        cairo_move_to(cr_, dateAt + list.width("Date") + 6, baseline);
+        cairo_line_to(cr_, kMargin + width, baseline);
+        cairo_stroke(cr_);
+      }
+      y += pitch + 8;
+    }
+    if (!sheet.instructions.empty()) {
+      for (const std::string& line : wrapped(words(utf8(sheet.instructions)), list, width)) {
+        if (!key) list.show(line, (paper_.width - list.width(line)) / 2, y);
+        y += pitch;
+      }
+      y += 6;
+    }
 
     const double footerTop = paper_.height - kMargin - footer_.height();
 
     // The word list: as many columns as the longest word leaves room for.
-    std::vector<std::string> words;
+    std::vector<std::string> shown;
     double widest = 0;
+    const double markGap = sheet.mark != '\0' ? listSize * 0.3 : 0;
     if (!key) {
       for (const std::string& w : sheet.words) {
-        words.push_back(utf8(w));
-        widest = std::max(widest, list_.width(words.back()));
+        shown.push_back(utf8(w));
+        widest = std::max(widest, spacedWidth(list, shown.back(), markGap));
       }
     }
-    const double gap = 18;
-    int columns = words.empty() ? 1 : std::clamp(static_cast<int>((width + gap) / (widest + gap)), 1, 5);
-    columns = std::min(columns, std::max(static_cast<int>(words.size()), 1));
-    const int listRows = static_cast<int>((words.size() + columns - 1) / columns);
-    const double pitch = list_.height() * 1.3;
-    const double listHeight = listRows * pitch;
+    std::vector<std::string> scrambledNote;
+    if (!key && sheet.scrambled && !shown.empty())
+      scrambledNote = wrapped(words("Some or all of the words in the list are scrambled."), list, width);
+    const double gap = 18 * scale;
+    int columns = shown.empty() ? 1 : std::clamp(static_cast<int>((width + gap) / (widest + gap)), 1, 5);
+    columns = std::min(columns, std::max(static_cast<int>(shown.size()), 1));
+    const int listRows = static_cast<int>((shown.size() + columns - 1) / columns);
+    const double listHeight = (listRows + static_cast<double>(scrambledNote.size())) * pitch;
 
     // The key names the words that are not in the grid, in a small note
     // where the sheet has its list.
-    std::vector<std::string> note = key ? noteLines(sheet.notInGrid, width) : std::vector<std::string>{};
-    if (key && !sheet.message.empty()) note.push_back("Hidden message: " + utf8(sheet.message));
+    std::vector<std::string> note;
+    if (key) {
+      std::vector<std::string> left;
+      for (std::size_t i = 0; i < sheet.notInGrid.size(); ++i)
+        left.push_back(utf8(sheet.notInGrid[i]) + (i + 1 < sheet.notInGrid.size() ? "," : ""));
+      if (!left.empty()) {
+        left.insert(left.begin(), {"Not", "in", "the", "grid:"});
+        note = wrapped(left, footer_, width);
+      }
+      if (!sheet.message.empty()) note.push_back("Hidden message: " + utf8(sheet.message));
+    }
     const double notePitch = footer_.height() * 1.3;
     const double noteHeight = static_cast<double>(note.size()) * notePitch;
 
     const Bounds b = cellBounds(sheet.rows);
     const double gridRoom =
-        footerTop - 14 - (words.empty() ? 0 : listHeight + 18) - (note.empty() ? 0 : noteHeight + 18) - y;
-    const double cell = std::min(width / std::max(kBoxColumns, b.columns), gridRoom / std::max(kBoxRows, b.rows));
+        footerTop - 14 - (shown.empty() ? 0 : listHeight + 18) - (note.empty() ? 0 : noteHeight + 18) - y;
+    // Every grid gets the cells of the box grid, so that its letters are as
+    // big on every sheet; larger type lets a smaller grid grow past them.
+    const int roomColumns = std::max(static_cast<int>(std::lround(kBoxColumns / scale)), b.columns);
+    const int roomRows = std::max(static_cast<int>(std::lround(kBoxRows / scale)), b.rows);
+    const double cell = std::max(0.0, std::min(width / std::max(roomColumns, 1), gridRoom / std::max(roomRows, 1)));
     // A smaller grid stands in the middle of the room a box grid takes, so
     // that the list is in the same place on every sheet.
-    const double gridHeight = std::max(kBoxRows, b.rows) * cell;
-    drawGrid(sheet, b, key, cell, (paper_.width - b.columns * cell) / 2, y + (gridHeight - b.rows * cell) / 2);
+    const double gridHeight = roomRows * cell;
+    drawGrid(sheet, b, key, cell, std::min(cell * 0.6 * scale, cell * 0.78), (paper_.width - b.columns * cell) / 2,
+             y + (gridHeight - b.rows * cell) / 2);
     y += gridHeight + 18;
 
-    if (!words.empty()) {
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    for (const std::string& line : scrambledNote) {
+      list.show(line, (paper_.width - list.width(line)) / 2, y);
+      y += pitch;
+    }
+    if (!shown.empty()) {
       const double columnWidth = std::min(widest + gap, (width + gap) / columns);
       const double left = (paper_.width - (columns * columnWidth - gap)) / 2;
-      cairo_set_source_rgb(cr_, 0, 0, 0);
-      for (std::size_t i = 0; i < words.size(); ++i) {
+      for (std::size_t i = 0; i < shown.size(); ++i) {
         const int column = static_cast<int>(i) / listRows;
         const int row = static_cast<int>(i) % listRows;
-        list_.show(words[i], left + column * columnWidth, y + row * pitch);
+        showSpaced(list, shown[i], left + column * columnWidth, y + row * pitch, markGap);
       }
     }
-    cairo_set_source_rgb(cr_, 0, 0, 0);
     for (std::size_t i = 0; i < note.size(); ++i)
       footer_.show(note[i], (paper_.width - footer_.width(note[i])) / 2, y + static_cast<double>(i) * notePitch);
 
@@ -163,7 +230,8 @@ class SheetWriter {
   }
 
  private:
-  void drawGrid(const Worksheet& sheet, const Bounds& b, bool key, double cell, double left, double top) {
+  void drawGrid(const Worksheet& sheet, const Bounds& b, bool key, double cell, double letterSize, double left,
+                double top) {
     if (b.rows == 0) return;
     // Which cells belong to a placed word, for the key.
     std::vector<bool> placed(static_cast<std::size_t>(b.rows * b.columns), false);
@@ -193,7 +261,7 @@ class SheetWriter {
 
     // Row by row, the dark letters in one run and the key's light filler
     // in another.
-    Font& letters = letterFont(cell);
+    Font& letters = fontOf(std::round(letterSize * 4) / 4, false);
     for (int r = 0; r < b.rows; ++r) {
       for (const bool light : {false, true}) {
         if (light && !key) continue;
@@ -224,39 +292,76 @@ class SheetWriter {
     }
   }
 
-  // "Not in the grid: X, Y, ..." in lines that fit the width, broken
-  // between words; none when every word is in the grid.
-  std::vector<std::string> noteLines(const std::vector<std::string>& left, double width) {
-    std::vector<std::string> lines;
-    std::string line = "Not in the grid:";
-    bool holdsWord = false;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      const std::string word = utf8(left[i]) + (i + 1 < left.size() ? "," : "");
-      if (holdsWord && footer_.width(line + " " + word) > width) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line += (line.empty() ? "" : " ") + word;
-      }
-      holdsWord = true;
+  // The words of a text, split at its blanks.
+  static std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      if (end > at) out.push_back(text.substr(at, end - at));
+      at = end + 1;
     }
-    if (!left.empty()) lines.push_back(line);
+    return out;
+  }
+
+  // The words in lines that fit the width, broken between words (a word
+  // wider than the width on a line of its own).
+  static std::vector<std::string> wrapped(const std::vector<std::string>& words, Font& font, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : words) {
+      if (!line.empty() && font.width(line + " " + word) > width) {
+        lines.push_back(line);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
     return lines;
   }
 
-  // The letters' font at the size of the cells, made once for each size.
-  Font& letterFont(double cell) {
-    const double size = std::round(cell * 0.6 * 4) / 4;
-    auto it = letterFonts_.find(size);
-    if (it == letterFonts_.end()) it = letterFonts_.emplace(size, std::make_unique<Font>(cr_, kSans, size)).first;
+  // A listed word with a gap after each of its characters, so that marks
+  // that would touch (a row of underscores is one line) stand apart.
+  static std::vector<std::string> characters(const std::string& utf8) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      if (out.empty() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) out.emplace_back();
+      out.back().push_back(utf8[i]);
+    }
+    return out;
+  }
+  static double spacedWidth(Font& font, const std::string& utf8, double gap) {
+    if (gap <= 0) return font.width(utf8);
+    double w = 0;
+    const std::vector<std::string> chars = characters(utf8);
+    for (const std::string& c : chars) w += font.width(c);
+    return w + gap * static_cast<double>(chars.size() > 0 ? chars.size() - 1 : 0);
+  }
+  static void showSpaced(Font& font, const std::string& utf8, double x, double y, double gap) {
+    if (gap <= 0) {
+      font.show(utf8, x, y);
+      return;
+    }
+    Font::Run run(font);
+    for (const std::string& c : characters(utf8)) {
+      if (!run.add(c, x, y)) font.show(c, x, y);
+      x += font.width(c) + gap;
+    }
+    run.show();
+  }
+
+  // A font of the sans family at a size, made once for each size.
+  Font& fontOf(double size, bool bold) {
+    auto it = fonts_.find({size, bold});
+    if (it == fonts_.end()) it = fonts_.emplace(std::make_pair(size, bold), std::make_unique<Font>(cr_, kSans, size, bold)).first;
     return *it->second;
   }
 
   PdfDocument& doc_;
   cairo_t* cr_;
   PaperSize paper_;
-  Font title_, list_, footer_;
-  std::map<double, std::unique_ptr<Font>> letterFonts_;
+  Font title_, footer_;
+  std::map<std::pair<double, bool>, std::unique_ptr<Font>> fonts_;
 };
 
 }  // namespace

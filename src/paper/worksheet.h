@@ -35,6 +35,20 @@ struct Worksheet {
   // A message the free cells spell, named on the answer key.
   std::string message;
   std::string footer;  // a small line at the foot: seed, directions
+
+  // The sheet's place in its set, from 1 ("Puzzle 7"); 0 leaves it out.
+  int number = 0;
+  std::string seed;          // named in the key's heading ("" none)
+  std::string instructions;  // what pupils are to do ("" no such line)
+  bool nameLine = false;     // a line for the pupil's name and the date
+  bool scrambled = false;    // the list's words are scrambled: a note says so
+  // The mark that stands for a letter in the list's words ('\0' none):
+  // the marks are set apart, so that they can be counted.
+  char mark = '\0';
+  // The points of the word list; the grid's letters grow with it, as far
+  // as the page lets the grid grow.
+  double listSize = kListSize;
+  static constexpr double kListSize = 11;
 };
 
 // All worksheets, then (with keys) the answer key of each in the same

@@ -264,22 +264,40 @@ struct Maker {
     return savedpuzzle::lines(rows, directionChoice, scrambled);
   }
 
-  // The puzzle as a worksheet: the list's name, the grid, the hidden words
-  // as the list form shows them (a word that did not fit is not listed, as
-  // the printed page leaves it out: pupils would look for it in vain; the
-  // key names it), where each hidden word lies (for the key), and a footer
-  // with the seed and the directions.
-  paper::Worksheet worksheet(const Puzzle& puzzle, const Seed& seed) const {
+  // The puzzle as a worksheet: the title (the list's name unless asked),
+  // its number in the set, what to do, the grid, the hidden words as the
+  // list form shows them (a word that did not fit is not listed, as the
+  // printed page leaves it out: pupils would look for it in vain; the key
+  // names it), where each hidden word lies (for the key), and a footer with
+  // the seed and the directions.
+  paper::Worksheet worksheet(const Puzzle& puzzle, const Seed& seed, int number) const {
     static constexpr const char* kDirections[9] = {"", "", "across and down", "", "across and down, forwards and backwards",
                                                    "", "", "", "in all eight directions"};
+    static constexpr const char* kInstructions[9] = {
+        "", "", "Find the words. They run across and down.", "",
+        "Find the words. They run across and down, forwards and backwards.", "", "", "",
+        "Find the words. They run across, down and diagonally, forwards and backwards."};
     paper::Worksheet w;
-    w.title = o.list;
+    w.title = o.title.empty() ? o.list : utf8ToCp437(o.title);
+    w.number = number;
+    w.seed = seed.text();
+    if (!o.noInstructions) w.instructions = o.instructions.empty() ? kInstructions[o.directionCount] : utf8ToCp437(o.instructions);
+    w.nameLine = o.nameLine;
+    w.scrambled = options.form == ListForm::Scrambled;
+    if (options.form == ListForm::Blanks || options.form == ListForm::FirstLetters) w.mark = options.blankMark;
+    w.listSize = o.large ? kLargeFontSize : o.fontSize > 0 ? o.fontSize : paper::Worksheet::kListSize;
     w.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
+    std::vector<const PuzzleEntry*> listed;
     for (const PuzzleEntry& e : puzzle.entries) {
       if (e.listed.empty()) continue;
       if (e.outcome == PuzzleEntry::Outcome::LeftOut) w.notInGrid.push_back(e.listed);
-      else w.words.push_back(e.shown);
+      else listed.push_back(&e);
     }
+    // Alphabetical by the words themselves, whatever form the list shows.
+    if (o.sortAlpha)
+      std::stable_sort(listed.begin(), listed.end(),
+                       [](const PuzzleEntry* a, const PuzzleEntry* b) { return a->listed < b->listed; });
+    for (const PuzzleEntry* e : listed) w.words.push_back(e->shown);
     for (const HiddenWord& h : puzzle.hidden) {
       const WordPlace at = placeOf(h.at, static_cast<int>(h.letters.size()));
       if (directionOf(at) == 0) continue;
@@ -336,6 +354,7 @@ struct Maker {
 // What one puzzle gives: its bytes in the format (or its worksheet), and
 // the words that did not fit.
 struct Made {
+  int number = 0;  // the puzzle's place in the run, from 1
   std::string bytes;
   paper::Worksheet sheet;
   std::vector<std::string> notFit;
@@ -367,7 +386,7 @@ void jsonOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) {
 }
 std::string jsonEnd(const Maker& maker, const std::vector<paper::Worksheet>&) { return JsonWriter(maker.o).end(); }
 
-void sheetOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) { made.sheet = maker.worksheet(p, seed); }
+void sheetOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) { made.sheet = maker.worksheet(p, seed, made.number); }
 std::string pdfOf(const Maker& maker, const std::vector<paper::Worksheet>& sheets) {
   const MakeOptions& o = maker.o;
   const paper::PaperSize size = o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
@@ -410,6 +429,7 @@ void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first
     try {
       for (int i = t; i < n; i += threads) {
         Made& m = made[static_cast<std::size_t>(i)];
+        m.number = from + i + 1;
         const Seed seed = first.next(from + i);
         const Puzzle puzzle = maker.make(seed);
         for (const PuzzleEntry& e : puzzle.entries)

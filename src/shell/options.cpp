@@ -94,6 +94,13 @@ constexpr int kKeepTrying = 1004;
 constexpr int kBlock = 1005;
 constexpr int kMessage = 1006;
 constexpr int kCase = 1007;
+constexpr int kTitle = 1008;
+constexpr int kInstructions = 1009;
+constexpr int kNoInstructions = 1010;
+constexpr int kNameLine = 1011;
+constexpr int kSort = 1012;
+constexpr int kLarge = 1013;
+constexpr int kFontSize = 1014;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -156,10 +163,15 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"order", required_argument, nullptr, kOrder},   {"keep-trying", required_argument, nullptr, kKeepTrying},
       {"block", required_argument, nullptr, kBlock},   {"message", required_argument, nullptr, kMessage},
       {"case", required_argument, nullptr, kCase},
+      {"title", required_argument, nullptr, kTitle},   {"instructions", required_argument, nullptr, kInstructions},
+      {"no-instructions", no_argument, nullptr, kNoInstructions},
+      {"name-line", no_argument, nullptr, kNameLine},  {"sort", required_argument, nullptr, kSort},
+      {"large", no_argument, nullptr, kLarge},         {"font-size", required_argument, nullptr, kFontSize},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
   bool halfGiven = false;
+  std::vector<std::string> sheetOptions;  // those that only a worksheet has
   std::vector<std::string> operands;
   scan(cmd, args, "p:g:H:d:w:m:s:n:Sf:P:o:h", longOptions,
        [&](int c, const std::string& v) {
@@ -287,11 +299,52 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              o.paper = l;
              break;
            }
+           case kTitle:
+             if (v.empty()) usage(cmd, "--title needs a text");
+             o.title = v;
+             sheetOptions.push_back("--title");
+             break;
+           case kInstructions:
+             if (v.empty()) usage(cmd, "--instructions needs a text (--no-instructions leaves the line out)");
+             o.instructions = v;
+             sheetOptions.push_back("--instructions");
+             break;
+           case kNoInstructions:
+             o.noInstructions = true;
+             sheetOptions.push_back("--no-instructions");
+             break;
+           case kNameLine:
+             o.nameLine = true;
+             sheetOptions.push_back("--name-line");
+             break;
+           case kSort: {
+             const std::string l = lower(v);
+             if (l != "list" && l != "alpha") usage(cmd, "--sort must be list or alpha, not '" + v + "'");
+             o.sortAlpha = l == "alpha";
+             sheetOptions.push_back("--sort");
+             break;
+           }
+           case kLarge:
+             o.large = true;
+             sheetOptions.push_back("--large");
+             break;
+           case kFontSize: {
+             const auto n = wholeNumber(v, kLargestFontSize);
+             if (!n || *n < kSmallestFontSize)
+               usage(cmd, "--font-size must be a whole number of points from " + std::to_string(kSmallestFontSize) +
+                              " to " + std::to_string(kLargestFontSize) + ", not '" + v + "'");
+             o.fontSize = static_cast<int>(*n);
+             sheetOptions.push_back("--font-size");
+             break;
+           }
            default: break;
          }
        },
        [&](const std::string& a) { operands.push_back(a); });
   if (o.help) return o;
+  if (!sheetOptions.empty() && o.format != Format::Pdf) usage(cmd, sheetOptions.front() + " goes with --format pdf");
+  if (!o.instructions.empty() && o.noInstructions) usage(cmd, "--instructions and --no-instructions exclude each other");
+  if (o.large && o.fontSize != 0) usage(cmd, "--large and --font-size exclude each other: --large is --font-size 16");
   if (o.lowerCase && o.format != Format::Json && o.format != Format::Pdf)
     usage(cmd, "--case lower is for --format json or pdf: the printed page and the saved file are in capitals");
   if (operands.empty()) usage(cmd, "which list? give its name: vonk make LIST");
@@ -445,6 +498,9 @@ const char* const kMakeHelp =
     "      --block FILE         keep the words of FILE (one a line) out of the\n"
     "                           filler too, besides the shipped swear words and\n"
     "                           slurs and BLOCKED.TXT of the data path\n"
+    "      --title TEXT, --instructions TEXT, --no-instructions, --name-line,\n"
+    "      --sort list|alpha, --large, --font-size N\n"
+    "                           with pdf: the sheets' layout (see vonk(1))\n"
     "      --strict             exit status 3 when a word does not fit\n"
     "  -h, --help               show this help and exit\n"
     "\n"

@@ -45,6 +45,9 @@ inline constexpr int kSmallestBox = 5;
 enum class Format { Page, Puz, Json, Pdf };
 
 inline constexpr int kLargestCount = 100000;
+inline constexpr int kSmallestFontSize = 6;
+inline constexpr int kLargestFontSize = 32;
+inline constexpr int kLargeFontSize = 16;
 
 struct MakeOptions {
   bool help = false;
@@ -67,6 +70,14 @@ struct MakeOptions {
   std::string blockFile;         // more words to keep out of the filler ("" none)
   std::string message;           // letters A to Z for the free cells ("" none)
   bool lowerCase = false;        // json and pdf in small letters
+  // The worksheet's layout (--format pdf).
+  std::string title;             // UTF-8; "" the list's name
+  std::string instructions;      // UTF-8; "" the line that names the directions
+  bool noInstructions = false;
+  bool nameLine = false;
+  bool sortAlpha = false;        // the word list alphabetical; false: list order
+  bool large = false;            // large print: the list in kLargeFontSize points
+  int fontSize = 0;              // the list's points; 0 the default
   std::string output;            // "" standard output
   bool allowRepeats = false;
   bool strict = false;

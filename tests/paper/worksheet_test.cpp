@@ -66,10 +66,14 @@ bool hasLine(const std::string& page, const std::string& wanted) {
 }
 
 TEST(Worksheets, SheetsThenKeysEachWithEveryRowAndWord) {
-  const std::vector<Worksheet> sheets = {
+  std::vector<Worksheet> sheets = {
       puzzle("COLOURS", 22, 23, kColours),
       puzzle("SMALL", 15, 15, {{"CAT", {0, 0, 1, 1, 3}}, {"DOG", {14, 14, 0, -1, 3}}}, {}, 99),
   };
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    sheets[i].number = static_cast<int>(i) + 1;
+    sheets[i].seed = std::to_string(1006 + i);
+  }
   const std::string pdf = worksheetsPdf(sheets, a4(), true);
   EXPECT_EQ(pdfFacts(pdf).pages, 4);
   const std::vector<std::string> pages = pdfPages(pdf);
@@ -78,7 +82,12 @@ TEST(Worksheets, SheetsThenKeysEachWithEveryRowAndWord) {
     for (const std::size_t p : {i, i + sheets.size()}) {
       SCOPED_TRACE("page " + std::to_string(p + 1));
       const bool key = p >= sheets.size();
-      EXPECT_NE(pages[p].find(sheets[i].title + (key ? " \xE2\x80\x94 answer key" : "")), std::string::npos);
+      EXPECT_NE(pages[p].find(sheets[i].title), std::string::npos);
+      // Each sheet's number, and the key's with its seed, so that the two are
+      // matched at a glance.
+      const std::string number = std::to_string(i + 1);
+      EXPECT_NE(pages[p].find(key ? "Answer key, puzzle " + number + " (seed " + sheets[i].seed + ")" : "Puzzle " + number),
+                std::string::npos);
       // Every row on a line of its own, the key's as much as the sheet's.
       for (const std::string& row : sheets[i].rows) EXPECT_TRUE(hasLine(pages[p], readsAs(row))) << row;
       EXPECT_NE(pages[p].find("page " + std::to_string(p + 1) + " of 4"), std::string::npos);
@@ -157,7 +166,7 @@ TEST(Worksheets, KeyNamesTheWordsNotInTheGridWithinThePage) {
       if (word.page == 2 && word.text == "seed") footerTop = word.top;
     for (const test::PdfWord& word : test::pdfWords(pdf)) {
       // The note's words: those above the footer, not the title's.
-      if (word.page != 2 || word.text.size() < 5 || word.text.back() == ':' || word.text == "answer") continue;
+      if (word.page != 2 || word.text.size() < 5 || word.text.back() == ':' || word.text == "Answer") continue;
       if (word.bottom >= footerTop) continue;
       std::string text = word.text;
       if (text.back() == ',') text.pop_back();
@@ -200,6 +209,119 @@ TEST(Worksheets, KeyShowsPlacedLettersDarkFillerLightAndABandAroundEachWord) {
   EXPECT_LT(gapInk(key, 2), 120);
   EXPECT_GT(gapInk(sheet, 2), 200);
   EXPECT_GT(gapInk(key, 6), 200);
+}
+
+// The words of a page whose text is made only of the given character.
+std::vector<test::PdfWord> wordsOf(const std::string& pdf, int page, char only) {
+  std::vector<test::PdfWord> found;
+  for (const test::PdfWord& w : test::pdfWords(pdf))
+    if (w.page == page && !w.text.empty() && w.text.find_first_not_of(only) == std::string::npos) found.push_back(w);
+  return found;
+}
+
+TEST(Worksheets, SheetLinesStandInOrderAndTheKeyLeavesThemOut) {
+  Worksheet w = puzzle("MY TITLE", 15, 15, {{"CAT", {0, 0, 0, 1, 3}}}, {}, 5);
+  w.words = {"TCA", "GDO"};
+  w.number = 7;
+  w.seed = "1006";
+  w.instructions = "Find the words. They run across and down, and this line is long enough to be broken in two "
+                   "between its words, so that it stays within the margins of the page.";
+  w.nameLine = true;
+  w.scrambled = true;
+  const std::string pdf = worksheetsPdf({w}, a4(), true);
+  const std::vector<std::string> pages = pdfPages(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const std::vector<std::string> lines = test::plainLines(pages[0]);
+  auto lineOf = [&](const std::string& start) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(start, 0) == 0) return static_cast<int>(i);
+    return -1;
+  };
+  // Title, number, name line, instructions, grid, note, list: top to bottom.
+  const std::vector<int> order = {lineOf("MY TITLE"), lineOf("Puzzle 7"), lineOf("Name"), lineOf("Find the words."),
+                                  lineOf(readsAs(w.rows[0]).substr(0, 1)),
+                                  lineOf("Some or all of the words in the list are scrambled."), lineOf("TCA")};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_GE(order[i], 0) << i;
+    if (i > 0) {
+      EXPECT_LT(order[i - 1], order[i]) << i;
+    }
+  }
+  EXPECT_NE(pages[0].find("Date"), std::string::npos);
+  // The long instructions broken into lines, not one word lost.
+  std::string text;
+  for (const std::string& line : lines) text += withoutBlanks(line);
+  EXPECT_NE(text.find(withoutBlanks(w.instructions)), std::string::npos);
+  EXPECT_EQ(lineOf("between its words") - lineOf("Find the words."), 1);
+  for (const test::PdfWord& word : test::pdfWords(pdf)) {
+    EXPECT_GE(word.left, 40) << word.text;
+    EXPECT_LE(word.right, a4().width - 40) << word.text;
+  }
+  EXPECT_NE(pages[1].find("Answer key, puzzle 7 (seed 1006)"), std::string::npos);
+  for (const char* onlyOnTheSheet : {"Name", "Date", "Find the words", "scrambled", "Puzzle 7"})
+    EXPECT_EQ(pages[1].find(onlyOnTheSheet), std::string::npos) << onlyOnTheSheet;
+  // The key's grid lies where the sheet's does.
+  const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+  auto firstLetter = [&](int page) {
+    for (const test::PdfWord& word : words)
+      if (word.page == page && word.text == "C") return word;
+    return test::PdfWord{};
+  };
+  EXPECT_NEAR(firstLetter(1).top, firstLetter(2).top, 0.5);
+  EXPECT_NEAR(firstLetter(1).left, firstLetter(2).left, 0.5);
+}
+
+TEST(Worksheets, EveryMarkOfABlankWordCanBeCounted) {
+  // Underscores set edge to edge make one line; each must be a stroke of
+  // its own, with paper between it and the next.
+  for (const char mark : {'_', '.'}) {
+    SCOPED_TRACE(std::string(1, mark));
+    Worksheet w = puzzle("MARKS", 8, 8, {});
+    w.words = {std::string(5, mark), std::string(3, mark)};
+    w.mark = mark;
+    const std::string pdf = worksheetsPdf({w}, a4(), false);
+    const std::vector<test::PdfWord> marks = wordsOf(pdf, 1, mark);
+    ASSERT_FALSE(marks.empty());
+    double left = a4().width, right = 0, top = a4().height, bottom = 0;
+    for (const test::PdfWord& m : marks) {
+      left = std::min(left, m.left);
+      right = std::max(right, m.right);
+      top = std::min(top, m.top);
+      bottom = std::max(bottom, m.bottom);
+    }
+    const test::GreyPage page = test::pdfPageInGrey(pdf, 1);
+    int strokes = 0;
+    bool inStroke = false;
+    for (int x = static_cast<int>(left) - 2; x <= static_cast<int>(right) + 2; ++x) {
+      const bool ink = page.darkest(x, top, x + 1, bottom) < 200;
+      if (ink && !inStroke) ++strokes;
+      inStroke = ink;
+    }
+    EXPECT_EQ(strokes, 8);
+  }
+}
+
+TEST(Worksheets, LargerTypeGrowsTheListAndTheGridLetters) {
+  // A small grid leaves the room for its letters to grow; the full grid
+  // fills the width already and keeps its cells.
+  auto heights = [](int rows, double size) {
+    Worksheet w = puzzle("LARGE", rows, rows, {{"CAT", {0, 0, 0, 1, 3}}});
+    w.words = {"KANGAROO"};
+    w.listSize = size;
+    const std::string pdf = worksheetsPdf({w}, a4(), false);
+    double list = 0, letter = 0;
+    for (const test::PdfWord& word : test::pdfWords(pdf)) {
+      if (word.text == "KANGAROO") list = word.bottom - word.top;
+      if (word.text == "C" && letter == 0) letter = word.bottom - word.top;
+    }
+    return std::make_pair(list, letter);
+  };
+  const auto normal = heights(12, Worksheet::kListSize), large = heights(12, 16);
+  ASSERT_GT(normal.first, 0);
+  ASSERT_GT(normal.second, 0);
+  EXPECT_GT(large.first, normal.first * 1.3);
+  EXPECT_GT(large.second, normal.second * 1.2);
+  EXPECT_GT(heights(22, 16).first, normal.first * 1.3);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST(MakePdf, WorksheetsThenKeysWithEveryRowAndWord) {
         EXPECT_NE(pages[page].find("seed " + p["seed"].dump()), std::string::npos);
         EXPECT_NE(pages[page].find("page " + std::to_string(page + 1) + " of 6"), std::string::npos);
       }
-      EXPECT_NE(pages[k + 3].find("answer key"), std::string::npos);
+      EXPECT_NE(pages[k + 3].find("Answer key, puzzle " + std::to_string(k + 1) + " (seed " + p["seed"].dump() + ")"),
+                std::string::npos);
       const std::string listed = withoutBlanks(pages[k]);
       for (const auto& w : p["words"])
         EXPECT_NE(listed.find(withoutBlanks(w["shown"].get<std::string>())), std::string::npos) << w["shown"];
