@@ -164,8 +164,9 @@ const Writers& writers() {
 
 }  // namespace
 
-std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys) {
-  return writers().worksheetsPdf(sheets, paper, keys);
+std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
+                          SheetsPerPage perPage) {
+  return writers().worksheetsPdf(sheets, paper, keys, perPage);
 }
 
 std::string textPagesPdf(const std::vector<TextPage>& pages, const PaperSize& paper) {

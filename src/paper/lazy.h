@@ -11,7 +11,8 @@
 
 namespace vonk::paper::lazy {
 
-std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys);
+std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
+                          SheetsPerPage perPage = {});
 std::string textPagesPdf(const std::vector<TextPage>& pages, const PaperSize& paper);
 
 }  // namespace vonk::paper::lazy

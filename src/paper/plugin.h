@@ -14,7 +14,8 @@
 namespace vonk::paper {
 
 struct Writers {
-  std::string (*worksheetsPdf)(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys);
+  std::string (*worksheetsPdf)(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
+                               SheetsPerPage perPage);
   std::string (*textPagesPdf)(const std::vector<TextPage>& pages, const PaperSize& paper);
 };
 

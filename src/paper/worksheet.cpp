@@ -91,14 +91,12 @@ void band(cairo_t* cr, double x0, double y0, double x1, double y1, double radius
 
 class SheetWriter {
  public:
-  SheetWriter(PdfDocument& doc, const PaperSize& paper)
-      : doc_(doc),
-        cr_(doc.cr()),
-        paper_(paper),
-        title_(cr_, kSans, 20, true),
-        footer_(cr_, kSans, 8) {}
+  explicit SheetWriter(cairo_t* cr) : cr_(cr), title_(cr_, kSans, 20, true), footer_(cr_, kSans, 8) {}
 
-  void page(const Worksheet& sheet, bool key, int number, int pages) {
+  // Draws one sheet on a paper of the frame's size, its margins included;
+  // the caller scales the frame into its part of the page.
+  void sheet(const Worksheet& sheet, bool key, const PaperSize& frame, int number, int pages) {
+    paper_ = frame;
     const double width = paper_.width - 2 * kMargin;
     const double listSize = std::clamp(sheet.listSize, kSmallestList, kLargestList);
     const double scale = listSize / Worksheet::kListSize;
@@ -226,7 +224,6 @@ class SheetWriter {
     footer_.show(utf8(sheet.footer), kMargin, footerTop);
     const std::string numbering = "page " + std::to_string(number) + " of " + std::to_string(pages);
     footer_.show(numbering, paper_.width - kMargin - footer_.width(numbering), footerTop);
-    doc_.endPage();
   }
 
  private:
@@ -357,24 +354,84 @@ class SheetWriter {
     return *it->second;
   }
 
-  PdfDocument& doc_;
   cairo_t* cr_;
   PaperSize paper_;
   Font title_, footer_;
   std::map<std::pair<double, bool>, std::unique_ptr<Font>> fonts_;
 };
 
+// Where the sheets of a page lie: the page's size (two to a page turn it
+// sideways, so that each half is upright and as tall as it can be), and
+// for each part its top left corner and its scale. A part is the printable
+// area shared out with a gutter between the parts; the sheet drawn in it is
+// the paper's size scaled to fit, and widened or heightened to fill the part
+// exactly, so that its margins fall on the edges of the part.
+struct PageLayout {
+  PaperSize page;
+  PaperSize frame;  // the paper of each part's sheet, before scaling
+  double scale = 1;
+  std::vector<std::pair<double, double>> corners;  // of each part's frame
+};
+
+constexpr double kGutter = 10 * kMillimetre;
+
+PageLayout layoutOf(const PaperSize& paper, int parts) {
+  PageLayout l;
+  const bool sideways = parts == 2;
+  l.page = paper;
+  if (sideways) std::swap(l.page.width, l.page.height);
+  const int across = parts == 1 ? 1 : 2, down = parts == 4 ? 2 : 1;
+  const double roomWidth = l.page.width - 2 * kMargin, roomHeight = l.page.height - 2 * kMargin;
+  const double partWidth = (roomWidth - (across - 1) * kGutter) / across;
+  const double partHeight = (roomHeight - (down - 1) * kGutter) / down;
+  l.scale = std::min(partWidth / (paper.width - 2 * kMargin), partHeight / (paper.height - 2 * kMargin));
+  l.frame = {paper.name, partWidth / l.scale + 2 * kMargin, partHeight / l.scale + 2 * kMargin};
+  for (int r = 0; r < down; ++r)
+    for (int c = 0; c < across; ++c)
+      l.corners.emplace_back(kMargin + c * (partWidth + kGutter) - kMargin * l.scale,
+                             kMargin + r * (partHeight + kGutter) - kMargin * l.scale);
+  return l;
+}
+
+int perPageOf(int asked) { return asked == 2 || asked == 4 ? asked : 1; }
+
+int pagesFor(std::size_t sheets, int perPage) {
+  return static_cast<int>((sheets + static_cast<std::size_t>(perPage) - 1) / static_cast<std::size_t>(perPage));
+}
+
+// The sheets (or their keys), perPage to a page, numbered from the page
+// after `number`.
+void writeSheets(PdfDocument& doc, SheetWriter& writer, const std::vector<Worksheet>& sheets, bool key,
+                 const PaperSize& paper, int perPage, int& number, int pages) {
+  const PageLayout l = layoutOf(paper, perPage);
+  cairo_t* cr = doc.cr();
+  for (std::size_t first = 0; first < sheets.size(); first += static_cast<std::size_t>(perPage)) {
+    cairo_pdf_surface_set_size(cairo_get_target(cr), l.page.width, l.page.height);
+    ++number;
+    for (std::size_t i = first; i < std::min(sheets.size(), first + static_cast<std::size_t>(perPage)); ++i) {
+      cairo_save(cr);
+      const auto& [x, y] = l.corners[i - first];
+      cairo_translate(cr, x, y);
+      cairo_scale(cr, l.scale, l.scale);
+      writer.sheet(sheets[i], key, l.frame, number, pages);
+      cairo_restore(cr);
+    }
+    doc.endPage();
+  }
+}
+
 }  // namespace
 
-std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys) {
+std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
+                          SheetsPerPage perPage) {
+  const int sheetsPer = perPageOf(perPage.sheets), keysPer = perPageOf(perPage.keys);
   PdfDocument doc(paper.width, paper.height);
   {
-    SheetWriter writer(doc, paper);
-    const int pages = static_cast<int>(sheets.size()) * (keys ? 2 : 1);
+    SheetWriter writer(doc.cr());
+    const int pages = pagesFor(sheets.size(), sheetsPer) + (keys ? pagesFor(sheets.size(), keysPer) : 0);
     int number = 0;
-    for (const Worksheet& s : sheets) writer.page(s, false, ++number, pages);
-    if (keys)
-      for (const Worksheet& s : sheets) writer.page(s, true, ++number, pages);
+    writeSheets(doc, writer, sheets, false, paper, sheetsPer, number, pages);
+    if (keys) writeSheets(doc, writer, sheets, true, paper, keysPer, number, pages);
   }
   return doc.finish();
 }

@@ -1,5 +1,6 @@
-// Worksheets: one page per puzzle (title, grid, word list, footer), then,
-// when asked, one answer key per puzzle, all pages numbered, as one PDF.
+// Worksheets: a sheet per puzzle (title, grid, word list, footer), then,
+// when asked, an answer key per puzzle, one, two or four to a page, all
+// pages numbered, as one PDF.
 #pragma once
 #include <string>
 #include <vector>
@@ -51,8 +52,17 @@ struct Worksheet {
   static constexpr double kListSize = 11;
 };
 
+// How many sheets, and how many answer keys, share a page: 1, 2 (side by
+// side on the page turned sideways) or 4 (two by two); any other number is 1.
+struct SheetsPerPage {
+  int sheets = 1;
+  int keys = 1;
+};
+
 // All worksheets, then (with keys) the answer key of each in the same
-// order. Throws std::runtime_error when cairo cannot make the document.
-std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys);
+// order, as many to a page as asked; the pages are numbered as printed.
+// Throws std::runtime_error when cairo cannot make the document.
+std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
+                          SheetsPerPage perPage = {});
 
 }  // namespace vonk::paper

@@ -390,7 +390,7 @@ void sheetOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) 
 std::string pdfOf(const Maker& maker, const std::vector<paper::Worksheet>& sheets) {
   const MakeOptions& o = maker.o;
   const paper::PaperSize size = o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
-  return paper::lazy::worksheetsPdf(sheets, size, o.solution);
+  return paper::lazy::worksheetsPdf(sheets, size, o.solution, {o.perPage, o.keysPerPage});
 }
 
 constexpr OutputFormat kFormats[] = {

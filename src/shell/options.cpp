@@ -101,6 +101,8 @@ constexpr int kNameLine = 1011;
 constexpr int kSort = 1012;
 constexpr int kLarge = 1013;
 constexpr int kFontSize = 1014;
+constexpr int kPerPage = 1015;
+constexpr int kKeysPerPage = 1016;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -167,6 +169,8 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"no-instructions", no_argument, nullptr, kNoInstructions},
       {"name-line", no_argument, nullptr, kNameLine},  {"sort", required_argument, nullptr, kSort},
       {"large", no_argument, nullptr, kLarge},         {"font-size", required_argument, nullptr, kFontSize},
+      {"per-page", required_argument, nullptr, kPerPage},
+      {"keys-per-page", required_argument, nullptr, kKeysPerPage},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
@@ -337,6 +341,14 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              sheetOptions.push_back("--font-size");
              break;
            }
+           case kPerPage:
+           case kKeysPerPage: {
+             const std::string name = c == kPerPage ? "--per-page" : "--keys-per-page";
+             if (v != "1" && v != "2" && v != "4") usage(cmd, name + " must be 1, 2 or 4, not '" + v + "'");
+             (c == kPerPage ? o.perPage : o.keysPerPage) = v[0] - '0';
+             sheetOptions.push_back(name);
+             break;
+           }
            default: break;
          }
        },
@@ -500,6 +512,7 @@ const char* const kMakeHelp =
     "                           slurs and BLOCKED.TXT of the data path\n"
     "      --title TEXT, --instructions TEXT, --no-instructions, --name-line,\n"
     "      --sort list|alpha, --large, --font-size N\n"
+    "      --per-page N, --keys-per-page N (1, 2 or 4)\n"
     "                           with pdf: the sheets' layout (see vonk(1))\n"
     "      --strict             exit status 3 when a word does not fit\n"
     "  -h, --help               show this help and exit\n"

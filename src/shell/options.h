@@ -78,6 +78,8 @@ struct MakeOptions {
   bool sortAlpha = false;        // the word list alphabetical; false: list order
   bool large = false;            // large print: the list in kLargeFontSize points
   int fontSize = 0;              // the list's points; 0 the default
+  int perPage = 1;               // sheets to a page: 1, 2 or 4
+  int keysPerPage = 4;           // answer keys to a page: 1, 2 or 4
   std::string output;            // "" standard output
   bool allowRepeats = false;
   bool strict = false;

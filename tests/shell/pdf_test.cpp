@@ -42,7 +42,7 @@ TEST(MakePdf, WorksheetsThenKeysWithEveryRowAndWord) {
     SCOPED_TRACE(grid);
     const std::vector<std::string> common = {"ANIMALS", "--seed", "100", "--count", "3", "--grid", grid, "-w", "scrambled"};
     std::vector<std::string> pdfArgs = common, jsonArgs = common;
-    for (const char* a : {"--solution", "-f", "pdf", "--paper", "letter", "-o", "class.pdf"}) pdfArgs.push_back(a);
+    for (const char* a : {"--solution", "--keys-per-page", "1", "-f", "pdf", "--paper", "letter", "-o", "class.pdf"}) pdfArgs.push_back(a);
     for (const char* a : {"-f", "json"}) jsonArgs.push_back(a);
     const Ran made = f.make(pdfArgs);
     ASSERT_EQ(made.status, 0) << made.err;

@@ -67,7 +67,7 @@ TEST(MakeSheets, InstructionsNameTheDirectionsOrSayWhatIsAsked) {
 
 TEST(MakeSheets, EachSheetAndKeyNumberedUnderTheTitleWithTheNameLine) {
   SheetFolder f;
-  const std::string pdf = f.pdf({"--count", "3", "--solution", "--title", "Week 3: animals", "--name-line"});
+  const std::string pdf = f.pdf({"--count", "3", "--solution", "--keys-per-page", "1", "--title", "Week 3: animals", "--name-line"});
   const std::vector<std::string> pages = pdfPages(pdf);
   ASSERT_EQ(pages.size(), 6u);
   for (std::size_t p = 0; p < pages.size(); ++p) {
