@@ -195,7 +195,11 @@ class SheetWriter {
     // big on every sheet; larger type lets a smaller grid grow past them.
     const int roomColumns = std::max(static_cast<int>(std::lround(kBoxColumns / scale)), b.columns);
     const int roomRows = std::max(static_cast<int>(std::lround(kBoxRows / scale)), b.rows);
-    const double cell = std::max(0.0, std::min(width / std::max(roomColumns, 1), gridRoom / std::max(roomRows, 1)));
+    // A box grid's frame stands a little outside its cells, and inside the
+    // margins too.
+    const double frameCells = b.shaped ? 0 : 0.3;
+    const double cell =
+        std::max(0.0, std::min(width / (std::max(roomColumns, 1) + frameCells), gridRoom / std::max(roomRows, 1)));
     // A smaller grid stands in the middle of the room a box grid takes, so
     // that the list is in the same place on every sheet.
     const double gridHeight = roomRows * cell;

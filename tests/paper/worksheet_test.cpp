@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,125 @@ TEST(Worksheets, LargerTypeGrowsTheListAndTheGridLetters) {
   EXPECT_GT(large.first, normal.first * 1.3);
   EXPECT_GT(large.second, normal.second * 1.2);
   EXPECT_GT(heights(22, 16).first, normal.first * 1.3);
+}
+
+// A class set: 30 sheets, each numbered and with its seed.
+std::vector<Worksheet> classSet(int count) {
+  std::vector<Worksheet> sheets;
+  for (int i = 0; i < count; ++i) {
+    sheets.push_back(puzzle("COLOURS", 22, 23, kColours, {}, static_cast<unsigned>(i + 1)));
+    sheets.back().number = i + 1;
+    sheets.back().seed = std::to_string(5000 + i);
+  }
+  return sheets;
+}
+
+// The pages (from 1) on which each match of the pattern's first group
+// stands, in the order they are read.
+std::vector<std::pair<int, std::string>> found(const std::vector<std::string>& pages, const std::regex& pattern) {
+  std::vector<std::pair<int, std::string>> out;
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (const std::string& line : test::plainLines(pages[p]))
+      for (std::sregex_iterator m(line.begin(), line.end(), pattern), end; m != end; ++m)
+        out.emplace_back(static_cast<int>(p) + 1, (*m)[1].str());
+  return out;
+}
+
+TEST(Worksheets, SeveralToAPageEachSheetAndKeyOnceInOrderAndPagesCounted) {
+  const std::vector<Worksheet> sheets = classSet(30);
+  struct Case {
+    SheetsPerPage perPage;
+    int pages;
+  };
+  const std::vector<Case> cases = {
+      {{1, 1}, 60}, {{1, 4}, 38}, {{1, 2}, 45}, {{2, 4}, 23}, {{4, 4}, 16}, {{4, 1}, 38}, {{3, 5}, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.perPage.sheets) + " and " + std::to_string(c.perPage.keys));
+    const std::string pdf = worksheetsPdf(sheets, a4(), true, c.perPage);
+    const test::PdfFacts facts = pdfFacts(pdf);
+    EXPECT_EQ(facts.pages, c.pages);
+    // Two to a page turn the first page sideways.
+    EXPECT_EQ(facts.width > facts.height, c.perPage.sheets == 2);
+    const std::vector<std::string> pages = pdfPages(pdf);
+    ASSERT_EQ(static_cast<int>(pages.size()), c.pages);
+    const int sheetsPer = c.perPage.sheets == 3 ? 1 : c.perPage.sheets;
+    const int keysPer = c.perPage.keys == 5 ? 1 : c.perPage.keys;
+    const int sheetPages = (30 + sheetsPer - 1) / sheetsPer;
+
+    const auto numbers = found(pages, std::regex(R"(Puzzle (\d+)\b)"));
+    ASSERT_EQ(numbers.size(), 30u);
+    const auto keys = found(pages, std::regex(R"(Answer key, puzzle (\d+ \(seed \d+\)))"));
+    ASSERT_EQ(keys.size(), 30u);
+    for (int i = 0; i < 30; ++i) {
+      EXPECT_EQ(numbers[static_cast<std::size_t>(i)], std::make_pair(i / sheetsPer + 1, std::to_string(i + 1)));
+      EXPECT_EQ(keys[static_cast<std::size_t>(i)],
+                std::make_pair(sheetPages + i / keysPer + 1, std::to_string(i + 1) + " (seed " + std::to_string(5000 + i) + ")"));
+    }
+    // Every footer on a page names that page of all the pages printed.
+    const auto footers = found(pages, std::regex(R"(page (\d+ of \d+))"));
+    ASSERT_EQ(footers.size(), 60u);
+    for (const auto& [page, text] : footers) EXPECT_EQ(text, std::to_string(page) + " of " + std::to_string(c.pages));
+  }
+}
+
+TEST(Worksheets, SeveralToAPageEachInItsPartInsideTheMargins) {
+  constexpr double kMargin = 15 * 72 / 25.4;
+  // Two sheets and two keys: a full page of each for two to a page; four to
+  // a page fill half of theirs.
+  std::vector<Worksheet> sheets = classSet(4);
+  sheets[1].notInGrid = {"PURPLE", "MAGENTA"};
+  for (const int per : {2, 4}) {
+    SCOPED_TRACE(per);
+    const std::string pdf = worksheetsPdf(sheets, a4(), true, {per, per});
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+    for (const int pageNumber : {1, per == 2 ? 3 : 2}) {
+      SCOPED_TRACE(pageNumber);
+      const test::GreyPage page = test::pdfPageInGrey(pdf, pageNumber);
+      const double middleX = page.width / 2.0, middleY = page.height / 2.0;
+      // The parts as they are read: left to right, then top to bottom.
+      struct Part {
+        double left, top, right, bottom;
+      };
+      std::vector<Part> parts;
+      const int down = per == 4 ? 2 : 1;
+      for (int r = 0; r < down; ++r) {
+        for (int c = 0; c < 2; ++c) {
+          const double top = r == 0 ? kMargin : middleY, bottom = r == down - 1 ? page.height - kMargin : middleY;
+          parts.push_back({c == 0 ? kMargin : middleX, top, c == 0 ? middleX : page.width - kMargin, bottom});
+        }
+      }
+      // No ink outside the margins, nor in a strip 8 mm wide between the
+      // parts; each part has its sheet's ink.
+      int outside = 0;
+      const double strip = 4 * 72 / 25.4;
+      for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+          if (page.at(x, y) > 200) continue;
+          const bool inMargins = x >= kMargin - 1 && x <= page.width - kMargin + 1 && y >= kMargin - 1 &&
+                                 y <= page.height - kMargin + 1;
+          const bool inGutter = std::abs(x + 0.5 - middleX) < strip || (per == 4 && std::abs(y + 0.5 - middleY) < strip);
+          if (!inMargins || inGutter) ++outside;
+        }
+      }
+      EXPECT_EQ(outside, 0);
+      for (const Part& p : parts) EXPECT_LT(page.darkest(p.left, p.top, p.right, p.bottom), 60);
+      // Each part holds one sheet's title and footer.
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        int titles = 0, footers = 0;
+        for (const test::PdfWord& w : words) {
+          const Part& p = parts[i];
+          if (w.page != pageNumber || w.left < p.left - 0.5 || w.right > p.right + 0.5 || w.top < p.top - 0.5 ||
+              w.bottom > p.bottom + 0.5)
+            continue;
+          titles += w.text == "COLOURS";
+          footers += w.text == "seed";
+        }
+        EXPECT_EQ(titles, 1) << i;
+        EXPECT_EQ(footers, 1) << i;
+      }
+    }
+  }
 }
 
 }  // namespace
