@@ -512,7 +512,7 @@ const char* const kMakeHelp =
     "                           slurs and BLOCKED.TXT of the data path\n"
     "      --title TEXT, --instructions TEXT, --no-instructions, --name-line,\n"
     "      --sort list|alpha, --large, --font-size N\n"
-    "      --per-page N, --keys-per-page N (1, 2 or 4)\n"
+    "      --per-page 1|2|4, --keys-per-page 1|2|4\n"
     "                           with pdf: the sheets' layout (see vonk(1))\n"
     "      --strict             exit status 3 when a word does not fit\n"
     "  -h, --help               show this help and exit\n"
