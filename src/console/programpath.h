@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "console/datafiles.h"  // ownExecutableFolder
+
 namespace vonk {
 
 // The places to try, in order, for "MODULE" or "VONK", given the folder of
 // the running program's own executable.
 std::vector<std::string> programCandidates(const std::string& ownFolder, const std::string& name);
-
-// The folder of the running executable (/proc/self/exe), "" when unknown.
-std::string ownExecutableFolder();
 
 }  // namespace vonk

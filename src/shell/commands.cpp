@@ -11,7 +11,6 @@
 #include "console/cmdline.h"
 #include "console/cp437.h"
 #include "console/leftovers.h"
-#include "console/programpath.h"
 #include "lists/lists.h"
 #include "lists/order.h"
 #include "shell/importer.h"
@@ -204,13 +203,20 @@ int importCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
-// The sample lists beside the program: <prefix>/share/vonk/samples for
-// <prefix>/bin/vonk, installed or in the build folder, which holds a copy.
-std::string samplesFolder() {
-  const std::string own = ownExecutableFolder();
-  return (std::filesystem::path(own.empty() ? "." : own) / ".." / "share" / "vonk" / "samples")
-      .lexically_normal()
-      .string();
+// A sample file copied whole into the data folder as dosName; "" or why
+// it could not be.
+std::string copySample(Module& m, const std::filesystem::path& sample, const std::string& dosName) {
+  std::string bytes;
+  if (const std::string why = readHostFile(sample.string(), bytes); !why.empty())
+    return "cannot read " + sample.string() + ": " + why;
+  try {
+    Output out(m.files.hostPath(dosName));
+    out.write(bytes);
+    out.commit();
+  } catch (const OutputError& e) {
+    return e.what();
+  }
+  return {};
 }
 
 int samplesCommand(const std::vector<std::string>& args) {
@@ -219,19 +225,11 @@ int samplesCommand(const std::vector<std::string>& args) {
     std::cout << kSamplesHelp;
     return 0;
   }
-  const std::string folder = samplesFolder();
-  std::vector<std::filesystem::path> samples;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::string ext = entry.path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ext == ".WHL" && entry.is_regular_file()) samples.push_back(entry.path());
-  }
-  if (ec || samples.empty()) {
-    say("samples", "no sample lists in " + folder);
+  const std::vector<std::filesystem::path> samples = sampleFiles(".WHL");
+  if (samples.empty()) {
+    say("samples", "no sample lists in " + samplesFolder());
     return 1;
   }
-  std::sort(samples.begin(), samples.end());
 
   ShellMachine machine;
   Platform p = machine.platform();
@@ -247,17 +245,8 @@ int samplesCommand(const std::vector<std::string>& args) {
         say("samples", name + ".WHL is here already; left as it is");
         continue;
       }
-      std::string bytes;
-      if (const std::string why = readHostFile(sample.string(), bytes); !why.empty()) {
-        say("samples", "cannot read " + sample.string() + ": " + why);
-        return 1;
-      }
-      try {
-        Output out(m.files.hostPath(dosName));
-        out.write(bytes);
-        out.commit();
-      } catch (const OutputError& e) {
-        say("samples", e.what());
+      if (const std::string why = copySample(m, sample, dosName); !why.empty()) {
+        say("samples", why);
         return 1;
       }
       try {
@@ -274,29 +263,13 @@ int samplesCommand(const std::vector<std::string>& args) {
     // The ready shapes go beside the lists, where the puzzle maker's grid
     // type 2 finds them by name. A saved puzzle of the same name that is
     // there is the teacher's: it stays.
-    std::vector<std::filesystem::path> shapes;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      std::string ext = entry.path().extension().string();
-      for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (ext == ".PUZ" && entry.is_regular_file()) shapes.push_back(entry.path());
-    }
-    std::sort(shapes.begin(), shapes.end());
-    for (const auto& shape : shapes) {
+    for (const std::filesystem::path& shape : sampleFiles(".PUZ")) {
       std::string name = shape.filename().string();
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       const std::string dosName = "C:" + name;
       if (m.files.fileExists(dosName)) continue;
-      std::string bytes;
-      if (const std::string why = readHostFile(shape.string(), bytes); !why.empty()) {
-        say("samples", "cannot read " + shape.string() + ": " + why);
-        return 1;
-      }
-      try {
-        Output out(m.files.hostPath(dosName));
-        out.write(bytes);
-        out.commit();
-      } catch (const OutputError& e) {
-        say("samples", e.what());
+      if (const std::string why = copySample(m, shape, dosName); !why.empty()) {
+        say("samples", why);
         return 1;
       }
     }

@@ -20,7 +20,6 @@
 
 #include "console/cp437.h"
 #include "console/datafiles.h"
-#include "console/programpath.h"
 #include "core/handover.h"
 #include "core/layout.h"
 #include "core/savedpuzzle.h"
@@ -71,15 +70,6 @@ PuzzleGrid shapeOf(const std::string& hostPath) {
   return m.grid;
 }
 
-// The ready shapes beside the program, saved puzzles among the sample lists:
-// <prefix>/share/vonk/samples for <prefix>/bin/vonk, installed or in the
-// build folder.
-std::filesystem::path shapesFolder() {
-  const std::string own = ownExecutableFolder();
-  return (std::filesystem::path(own.empty() ? "." : own) / ".." / "share" / "vonk" / "samples")
-      .lexically_normal();
-}
-
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -96,16 +86,13 @@ std::string shapeFile(const std::string& value) {
   const bool puz = name.size() > 4 && name.compare(name.size() - 4, 4, ".PUZ") == 0;
   if (value.find('/') != std::string::npos || puz || std::filesystem::exists(value, ec)) return value;
   std::vector<std::pair<std::string, std::string>> shapes;  // name, host path
-  for (const auto& entry : std::filesystem::directory_iterator(shapesFolder(), ec)) {
-    if (upper(entry.path().extension().string()) != ".PUZ" || !entry.is_regular_file(ec)) continue;
-    shapes.emplace_back(upper(entry.path().stem().string()), entry.path().string());
-  }
-  std::sort(shapes.begin(), shapes.end());
+  for (const std::filesystem::path& file : sampleFiles(".PUZ"))
+    shapes.emplace_back(upper(file.stem().string()), file.string());
   for (const auto& [stem, path] : shapes)
     if (name == stem || (name.size() > stem.size() && stem.size() == 8 && name.compare(0, 8, stem) == 0))
       return path;
   if (shapes.empty())
-    throw CommandError("--grid " + value + ": no such file, and no shapes in " + shapesFolder().string());
+    throw CommandError("--grid " + value + ": no such file, and no shapes in " + samplesFolder());
   std::string known;
   for (const auto& shape : shapes) {
     if (!known.empty()) known += ", ";
@@ -459,6 +446,17 @@ void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first
 std::string dataPathOf(const std::string& typed) {
   if (typed.empty()) return "C:";
   return normalizePath(toUpper(typed));
+}
+
+std::string samplesFolder() { return shippedDataFolder() + "/samples"; }
+
+std::vector<std::filesystem::path> sampleFiles(const std::string& extension) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(samplesFolder(), ec))
+    if (upper(entry.path().extension().string()) == extension && entry.is_regular_file(ec)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 bool somethingAt(Module& m, const std::string& name) {

@@ -1,5 +1,6 @@
 // `vonk make`, and the finding of a list that the commands share.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ std::string findList(Module& m, const std::string& name);
 // false when nothing does. Throws DosError for a path that cannot be
 // reached.
 bool somethingAt(Module& m, const std::string& name);
+
+// The sample lists and shapes beside the program (share/vonk/samples).
+std::string samplesFolder();
+// Its files whose extension is extension (".WHL", ".PUZ"; any case), sorted.
+std::vector<std::filesystem::path> sampleFiles(const std::string& extension);
 
 int makeCommand(const std::vector<std::string>& args);
 
