@@ -33,6 +33,16 @@ inline constexpr int kReducedTitleShift = 8;
 // The second column's items count on from the first's: line n (from 0)
 // stands at row listTopRow + n, so its top row is 5 - 15.
 inline constexpr int kListSecondTopRow = kListTopRow - kListColumnLines;
+// Where line n (from 0) of a finished list stands: 15 lines to a column,
+// the columns moved right by the settings' list shift.
+struct ListPlace {
+  int row;
+  int column;
+};
+inline constexpr ListPlace listLine(int n, int listShift) {
+  return n < kListColumnLines ? ListPlace{kListTopRow + n, kListFirstColumn + listShift}
+                              : ListPlace{kListTopRow + n - kListColumnLines, kListSecondColumn + listShift};
+}
 // An item takes at most 15 columns (a list word has at most 15 letters); a
 // longer one from a hand-edited file shows cut, so that it runs neither into
 // the next column nor into the grid.

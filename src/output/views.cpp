@@ -36,10 +36,8 @@ std::vector<std::string> puzzleScreenRows(const Puzzle& p, const ScreenPlaces& p
   int line = 0;
   for (const PuzzleEntry& e : p.entries) {
     if (e.outcome == PuzzleEntry::Outcome::LeftOut) continue;
-    const bool first = line < layout::kListColumnLines;
-    const int row = layout::kListTopRow + line - (first ? 0 : layout::kListColumnLines);
-    const int column = (first ? layout::kListFirstColumn : layout::kListSecondColumn) + places.listShift;
-    r.write(row, column, plain ? e.listed : e.shown);
+    const layout::ListPlace at = layout::listLine(line, places.listShift);
+    r.write(at.row, at.column, plain ? e.listed : e.shown);
     ++line;
   }
   const PuzzleGrid& g = p.grid;

@@ -35,32 +35,7 @@ std::vector<std::string> runItems(Module& m) {
   return items;
 }
 
-// The words kept out of the filler: the shipped list and BLOCKED.TXT of
-// the data path, read again at every hiding (the data path may change);
-// none with VONK_BLOCKED=none. A file that cannot be read adds nothing.
-std::shared_ptr<const std::vector<std::string>> blockedWords(Module& m) {
-  const char* setting = std::getenv("VONK_BLOCKED");
-  if (setting != nullptr && std::string_view(setting) == "none") return nullptr;
-  auto read = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    char buf[65536];
-    while (in && text.size() < (4u << 20) && (in.read(buf, sizeof buf) || in.gcount() > 0))
-      text.append(buf, static_cast<std::size_t>(in.gcount()));
-    return text + "\n";
-  };
-  static const std::string shipped = [&] {
-    const std::string path = shippedDataFile("blocked.txt");
-    return path.empty() ? std::string() : read(path);
-  }();
-  std::string text = shipped;
-  try {
-    const std::string own = m.settings.dataPath + "BLOCKED.TXT";
-    if (m.files.fileExists(own)) text += read(m.files.hostPath(own, false));
-  } catch (const DosError&) {
-  }
-  return std::make_shared<const std::vector<std::string>>(blockedWordsOf(text));
-}
+
 
 void showHidingList(Module& m) {
   writeAt(m, layout::kMessageRow, layout::kHidingListColumn, "HIDING LIST", m.colors.messageText + 16, m.colors.alert);
@@ -117,6 +92,36 @@ Key difficultyPrompt(Module& m) {
 
 }  // namespace
 
+std::shared_ptr<const std::vector<std::string>> blockedWords(Module& m, std::string_view more) {
+  const char* setting = std::getenv("VONK_BLOCKED");
+  if (setting != nullptr && std::string_view(setting) == "none") return nullptr;
+  // Read once: the shipped list does not change while the program runs.
+  static const std::string shipped = [] {
+    const std::string path = shippedDataFile("blocked.txt");
+    if (path.empty()) return std::string();
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    char buf[65536];
+    while (in && text.size() < (4u << 20) && (in.read(buf, sizeof buf) || in.gcount() > 0))
+      text.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (in.bad() || text.empty()) throw std::runtime_error("cannot read " + path);
+    return text + "\n";
+  }();
+  std::string text = shipped;
+  try {
+    const std::string own = m.settings.dataPath + "BLOCKED.TXT";
+    if (m.files.fileExists(own)) {
+      m.files.openRead(own);
+      text += m.files.readRest() + "\n";
+      m.files.closeAll();
+    }
+  } catch (const DosError&) {
+    m.files.discardAll();
+  }
+  text += more;
+  return std::make_shared<const std::vector<std::string>>(blockedWordsOf(text));
+}
+
 void hidingPass(Module& m, PassScreen screen) {
   Console& c = m.con;
   HidingRun& run = m.run;
@@ -144,7 +149,11 @@ void hidingPass(Module& m, PassScreen screen) {
   options.blankMark = m.settings.blankMark.empty() ? ' ' : m.settings.blankMark[0];
   options.removeRepeats = m.settings.noRepeats;
   options.order = m.settings.longestFirst ? HidingOrder::Longest : HidingOrder::List;
-  options.blocked = blockedWords(m);
+  try {
+    options.blocked = blockedWords(m);
+  } catch (const std::runtime_error&) {
+    // A shipped list that cannot be read keeps nothing out; the hiding goes on.
+  }
   options.fillWithTheListsLetters = options.blocked != nullptr;
 
   // The puzzle is made by the engine; the pass shows each step of it as it
@@ -214,9 +223,8 @@ void hidingPass(Module& m, PassScreen screen) {
     int line = 0;
     for (const PuzzleEntry& e : puzzle.entries) {
       if (e.outcome == PuzzleEntry::Outcome::LeftOut) continue;
-      const bool first = line < layout::kListColumnLines;
-      c.moveCursor(layout::kListTopRow + line - (first ? 0 : layout::kListColumnLines),
-                   (first ? layout::kListFirstColumn : layout::kListSecondColumn) + m.settings.listShift);
+      const layout::ListPlace at = layout::listLine(line, m.settings.listShift);
+      c.moveCursor(at.row, at.column);
       if (form >= kListPlain && form <= kListScrambled) c.writeLine(e.shown);
       ++line;
     }

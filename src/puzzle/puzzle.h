@@ -4,8 +4,10 @@
 // (from the action menu and in the shaped-grid editor) and the solution view
 // all use these.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/module.h"
 #include "engine/engine.h"
@@ -58,6 +60,13 @@ void hidingPass(Module& m, PassScreen screen);
 // the editor shows them all, those left out in white.
 enum class LeftOut { Omitted, Marked };
 void listingPass(Module& m, int form, LeftOut leftOut);
+
+// The words kept out of the filler: the shipped list, BLOCKED.TXT of the
+// data path (read again at every call: the data path may change; one that
+// cannot be read adds nothing) and the words of more; none with
+// VONK_BLOCKED=none. Throws std::runtime_error when the shipped list is
+// there but cannot be read.
+std::shared_ptr<const std::vector<std::string>> blockedWords(Module& m, std::string_view more = {});
 
 // The list's name above the list.
 void showListTitle(Module& m);

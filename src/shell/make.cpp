@@ -31,6 +31,7 @@
 #include "output/output.h"
 #include "output/views.h"
 #include "paper/lazy.h"
+#include "puzzle/puzzle.h"
 #include "shell/machine.h"
 #include "shell/outfile.h"
 #include "shell/puzzlejson.h"
@@ -186,35 +187,24 @@ struct Maker {
 
   // A puzzle depends on its seed alone: any number are made at once, each
   // with a generator of its own.
-  // The words kept out of the filler: the shipped list, the data path's
-  // BLOCKED.TXT and --block's file; none with VONK_BLOCKED=none.
+  // The words kept out of the filler, with those of --block's file.
   std::shared_ptr<const std::vector<std::string>> blockedWords(Module& m) const {
-    const char* setting = std::getenv("VONK_BLOCKED");
-    if (setting != nullptr && std::string_view(setting) == "none") return nullptr;
-    std::string text;
-    auto add = [&](const std::string& hostPath) {
-      std::ifstream in(hostPath, std::ios::binary);
-      if (!in) throw CommandError("cannot read " + hostPath + ": " + std::strerror(errno));
+    std::string more;
+    if (!o.blockFile.empty()) {
+      std::ifstream in(o.blockFile, std::ios::binary);
+      if (!in) throw CommandError("cannot read " + o.blockFile + ": " + std::strerror(errno));
       char buf[65536];
       while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > (4u << 20)) throw CommandError(hostPath + " is larger than a list of blocked words can be");
+        more.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (more.size() > (4u << 20)) throw CommandError(o.blockFile + " is larger than a list of blocked words can be");
       }
-      text += '\n';
-    };
-    if (const std::string shipped = shippedDataFile("blocked.txt"); !shipped.empty()) add(shipped);
-    const std::string own = m.settings.dataPath + "BLOCKED.TXT";
-    try {
-      if (m.files.fileExists(own)) {
-        m.files.openRead(own);
-        text += m.files.readRest() + "\n";
-        m.files.closeAll();
-      }
-    } catch (const DosError& e) {
-      throw CommandError(describe(e, own));
+      more += '\n';
     }
-    if (!o.blockFile.empty()) add(o.blockFile);
-    return std::make_shared<const std::vector<std::string>>(blockedWordsOf(text));
+    try {
+      return vonk::blockedWords(m, more);
+    } catch (const std::runtime_error& e) {
+      throw CommandError(e.what());
+    }
   }
 
   Puzzle make(const Seed& seed) const {
