@@ -2,9 +2,10 @@
 // text pages as PDF, and pictures of the text screen as PNG, drawn with
 // cairo and Pango in the DejaVu fonts. Every writer here takes plain data
 // and returns the bytes of the file; writing them is the caller's (see
-// console/wholefile.h). Text is in code page 437, the program's own character
-// set, and becomes Unicode in the files, so that a PDF can be searched and
-// copied from.
+// console/wholefile.h). A worksheet's text is UTF-8, so that it can hold
+// the letters of any language; a text page is in code page 437, the
+// program's own character set. Both become Unicode in the files, so that a
+// PDF can be searched and copied from.
 #pragma once
 #include <optional>
 #include <string>

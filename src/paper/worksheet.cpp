@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 
-#include "console/cp437.h"
 #include "paper/draw.h"
 
 namespace vonk::paper {
@@ -24,7 +23,21 @@ constexpr const char* kSans = "DejaVu Sans";
 constexpr double kSmallestList = 6;
 constexpr double kLargestList = 32;
 
-bool isCell(char c) { return c != ' ' && c != '\0'; }
+// A grid row as its cells, a character each (UTF-8 in, one string a cell).
+using Cells = std::vector<std::vector<std::string>>;
+Cells cellsOf(const std::vector<std::string>& rows) {
+  Cells cells;
+  for (const std::string& row : rows) {
+    std::vector<std::string>& out = cells.emplace_back();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (out.empty() || (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) out.emplace_back();
+      out.back().push_back(row[i]);
+    }
+  }
+  return cells;
+}
+
+bool isCell(const std::string& c) { return !c.empty() && c != " " && c[0] != '\0'; }
 
 // The part of a grid that holds cells, so that a shape drawn in a corner
 // of the box still stands in the middle of the sheet.
@@ -33,10 +46,10 @@ struct Bounds {
   bool shaped = false;
 };
 
-Bounds cellBounds(const std::vector<std::string>& rows) {
+Bounds cellBounds(const Cells& rows) {
   int top = -1, bottom = -1, left = -1, right = -1;
   std::size_t width = 0;
-  for (const std::string& r : rows) width = std::max(width, r.size());
+  for (const auto& r : rows) width = std::max(width, r.size());
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     for (int c = 0; c < static_cast<int>(width); ++c) {
       const bool cell = c < static_cast<int>(rows[r].size()) && isCell(rows[r][c]);
@@ -58,13 +71,12 @@ Bounds cellBounds(const std::vector<std::string>& rows) {
   return b;
 }
 
-char cellAt(const std::vector<std::string>& rows, int r, int c) {
-  if (r < 0 || r >= static_cast<int>(rows.size())) return ' ';
-  if (c < 0 || c >= static_cast<int>(rows[r].size())) return ' ';
+const std::string& cellAt(const Cells& rows, int r, int c) {
+  static const std::string none = " ";
+  if (r < 0 || r >= static_cast<int>(rows.size())) return none;
+  if (c < 0 || c >= static_cast<int>(rows[r].size())) return none;
   return rows[r][c];
 }
-
-std::string utf8(std::string_view cp437) { return cp437ToUtf8(cp437); }
 
 void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double radius) {
   cairo_new_sub_path(cr);
@@ -105,7 +117,7 @@ class SheetWriter {
     double y = kMargin;
 
     cairo_set_source_rgb(cr_, 0, 0, 0);
-    const std::string title = utf8(sheet.title);
+    const std::string title = sheet.title;
     title_.show(title, (paper_.width - title_.width(title)) / 2, y);
     y += title_.height() + 4;
 
@@ -144,7 +156,7 @@ class SheetWriter {
       y += pitch + 8;
     }
     if (!sheet.instructions.empty()) {
-      for (const std::string& line : wrapped(words(utf8(sheet.instructions)), list, width)) {
+      for (const std::string& line : wrapped(words(sheet.instructions), list, width)) {
         if (!key) list.show(line, (paper_.width - list.width(line)) / 2, y);
         y += pitch;
       }
@@ -159,7 +171,7 @@ class SheetWriter {
     const double markGap = sheet.mark != '\0' ? listSize * 0.3 : 0;
     if (!key) {
       for (const std::string& w : sheet.words) {
-        shown.push_back(utf8(w));
+        shown.push_back(w);
         widest = std::max(widest, spacedWidth(list, shown.back(), markGap));
       }
     }
@@ -178,17 +190,18 @@ class SheetWriter {
     if (key) {
       std::vector<std::string> left;
       for (std::size_t i = 0; i < sheet.notInGrid.size(); ++i)
-        left.push_back(utf8(sheet.notInGrid[i]) + (i + 1 < sheet.notInGrid.size() ? "," : ""));
+        left.push_back(sheet.notInGrid[i] + (i + 1 < sheet.notInGrid.size() ? "," : ""));
       if (!left.empty()) {
         left.insert(left.begin(), {"Not", "in", "the", "grid:"});
         note = wrapped(left, footer_, width);
       }
-      if (!sheet.message.empty()) note.push_back("Hidden message: " + utf8(sheet.message));
+      if (!sheet.message.empty()) note.push_back("Hidden message: " + sheet.message);
     }
     const double notePitch = footer_.height() * 1.3;
     const double noteHeight = static_cast<double>(note.size()) * notePitch;
 
-    const Bounds b = cellBounds(sheet.rows);
+    const Cells cells = cellsOf(sheet.rows);
+    const Bounds b = cellBounds(cells);
     const double gridRoom =
         footerTop - 14 - (shown.empty() ? 0 : listHeight + 18) - (note.empty() ? 0 : noteHeight + 18) - y;
     // Every grid gets the cells of the box grid, so that its letters are as
@@ -203,7 +216,7 @@ class SheetWriter {
     // A smaller grid stands in the middle of the room a box grid takes, so
     // that the list is in the same place on every sheet.
     const double gridHeight = roomRows * cell;
-    drawGrid(sheet, b, key, cell, std::min(cell * 0.6 * scale, cell * 0.78), (paper_.width - b.columns * cell) / 2,
+    drawGrid(sheet, cells, b, key, cell, std::min(cell * 0.6 * scale, cell * 0.78), (paper_.width - b.columns * cell) / 2,
              y + (gridHeight - b.rows * cell) / 2);
     y += gridHeight + 18;
 
@@ -225,13 +238,13 @@ class SheetWriter {
       footer_.show(note[i], (paper_.width - footer_.width(note[i])) / 2, y + static_cast<double>(i) * notePitch);
 
     cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
-    footer_.show(utf8(sheet.footer), kMargin, footerTop);
+    footer_.show(sheet.footer, kMargin, footerTop);
     const std::string numbering = "page " + std::to_string(number) + " of " + std::to_string(pages);
     footer_.show(numbering, paper_.width - kMargin - footer_.width(numbering), footerTop);
   }
 
  private:
-  void drawGrid(const Worksheet& sheet, const Bounds& b, bool key, double cell, double letterSize, double left,
+  void drawGrid(const Worksheet& sheet, const Cells& cells, const Bounds& b, bool key, double cell, double letterSize, double left,
                 double top) {
     if (b.rows == 0) return;
     // Which cells belong to a placed word, for the key.
@@ -250,7 +263,7 @@ class SheetWriter {
     if (b.shaped) {
       for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.columns; ++c)
-          if (isCell(cellAt(sheet.rows, b.top + r, b.left + c)))
+          if (isCell(cellAt(cells, b.top + r, b.left + c)))
             cairo_rectangle(cr_, left + c * cell, top + r * cell, cell, cell);
       cairo_stroke(cr_);
     } else {
@@ -270,9 +283,8 @@ class SheetWriter {
         else cairo_set_source_rgb(cr_, 0, 0, 0);
         Font::Run run(letters);
         for (int c = 0; c < b.columns; ++c) {
-          const char ch = cellAt(sheet.rows, b.top + r, b.left + c);
-          if (!isCell(ch) || light != (key && !placed[static_cast<std::size_t>(r * b.columns + c)])) continue;
-          const std::string glyph = kCp437[static_cast<unsigned char>(ch)];
+          const std::string& glyph = cellAt(cells, b.top + r, b.left + c);
+          if (!isCell(glyph) || light != (key && !placed[static_cast<std::size_t>(r * b.columns + c)])) continue;
           const double x = left + c * cell + (cell - letters.width(glyph)) / 2;
           const double y = top + r * cell + (cell - letters.height()) / 2;
           if (!run.add(glyph, x, y)) letters.show(glyph, x, y);

@@ -21,8 +21,8 @@ struct Placement {
 };
 
 struct Worksheet {
-  std::string title;  // code page 437, as every text here
-  // The grid, row by row, one character a cell. A blank (or NUL) is no
+  std::string title;  // UTF-8, as every text here
+  // The grid, row by row, one character (UTF-8) a cell. A blank (or NUL) is no
   // cell: a grid with such holes is a shape, and only its open cells are
   // drawn, each in a light outline; a grid without them is a box.
   std::vector<std::string> rows;

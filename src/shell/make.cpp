@@ -255,10 +255,10 @@ struct Maker {
         "Find the words. They run across and down, forwards and backwards.", "", "", "",
         "Find the words. They run across, down and diagonally, forwards and backwards."};
     paper::Worksheet w;
-    w.title = o.title.empty() ? o.list : utf8ToCp437(o.title);
+    w.title = o.title.empty() ? cp437ToUtf8(o.list) : o.title;
     w.number = number;
     w.seed = seed.text();
-    if (!o.noInstructions) w.instructions = o.instructions.empty() ? kInstructions[o.directionCount] : utf8ToCp437(o.instructions);
+    if (!o.noInstructions) w.instructions = o.instructions.empty() ? kInstructions[o.directionCount] : o.instructions;
     w.nameLine = o.nameLine;
     w.scrambled = options.form == ListForm::Scrambled;
     if (options.form == ListForm::Blanks || options.form == ListForm::FirstLetters) w.mark = options.blankMark;
@@ -288,6 +288,12 @@ struct Maker {
       w.message = lowerCase(w.message);
     }
     w.footer = "seed " + seed.text() + "  \xFA  words run " + kDirections[o.directionCount];
+    // The sheet's text is UTF-8.
+    for (std::string& row : w.rows) row = cp437ToUtf8(row);
+    for (std::string& word : w.words) word = cp437ToUtf8(word);
+    for (std::string& word : w.notInGrid) word = cp437ToUtf8(word);
+    w.message = cp437ToUtf8(w.message);
+    w.footer = cp437ToUtf8(w.footer);
     return w;
   }
 

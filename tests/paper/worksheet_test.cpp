@@ -43,6 +43,9 @@ Worksheet puzzle(const std::string& title, int rows, int columns, const std::vec
     w.placements.push_back(word.at);
   }
   w.footer = "seed " + std::to_string(seed % 1000) + " - all eight directions";
+  // A sheet's text is UTF-8; the cells above are one byte each to place words.
+  for (std::string& row : w.rows) row = cp437ToUtf8(row);
+  for (std::string& word : w.words) word = cp437ToUtf8(word);
   return w;
 }
 
@@ -53,7 +56,7 @@ const std::vector<Word> kColours = {
 };
 
 // A grid row as it reads off the page: its cells without the holes.
-std::string readsAs(const std::string& row) { return withoutBlanks(cp437ToUtf8(row)); }
+std::string readsAs(const std::string& row) { return withoutBlanks(row); }
 
 bool hasLine(const std::string& page, const std::string& wanted) {
   std::size_t start = 0;
@@ -95,7 +98,7 @@ TEST(Worksheets, SheetsThenKeysEachWithEveryRowAndWord) {
       EXPECT_NE(pages[p].find(sheets[i].footer), std::string::npos);
     }
     const std::string listed = withoutBlanks(pages[i]);
-    for (const std::string& word : sheets[i].words) EXPECT_NE(listed.find(cp437ToUtf8(word)), std::string::npos) << word;
+    for (const std::string& word : sheets[i].words) EXPECT_NE(listed.find(word), std::string::npos) << word;
   }
   // The accented word is text, not a picture of it.
   EXPECT_NE(pages[0].find("\xC3\x89" "CRU"), std::string::npos);
@@ -153,7 +156,7 @@ TEST(Worksheets, KeyNamesTheWordsNotInTheGridWithinThePage) {
   // does not mention them.
   Worksheet w = puzzle("LEFT OUT", 22, 23, kColours);
   for (int i = 0; i < 20; ++i) w.notInGrid.push_back(std::string(14, static_cast<char>('A' + i)) + "Q");
-  w.notInGrid.back() = "\x90" "T\x90";  // the key's text is code page 437 too
+  w.notInGrid.back() = "\xC3\x89" "T\xC3\x89";  // ÉTÉ
   for (const PaperSize& paper : {a4(), letter()}) {
     SCOPED_TRACE(paper.name);
     const std::string pdf = worksheetsPdf({w}, paper, true);
@@ -176,7 +179,7 @@ TEST(Worksheets, KeyNamesTheWordsNotInTheGridWithinThePage) {
       EXPECT_GE(word.left, 40) << text;
     }
     std::vector<std::string> wanted;
-    for (const std::string& word : w.notInGrid) wanted.push_back(cp437ToUtf8(word));
+    for (const std::string& word : w.notInGrid) wanted.push_back(word);
     EXPECT_EQ(named, wanted);
   }
 }
