@@ -29,6 +29,7 @@
 #include "lists/lists.h"
 #include "lists/order.h"
 #include "output/output.h"
+#include "output/sheet.h"
 #include "output/views.h"
 #include "paper/lazy.h"
 #include "puzzle/puzzle.h"
@@ -241,60 +242,18 @@ struct Maker {
     return savedpuzzle::lines(rows, directionChoice, scrambled);
   }
 
-  // The puzzle as a worksheet: the title (the list's name unless asked),
-  // its number in the set, what to do, the grid, the hidden words as the
-  // list form shows them (a word that did not fit is not listed, as the
-  // printed page leaves it out: pupils would look for it in vain; the key
-  // names it), where each hidden word lies (for the key), and a footer with
-  // the seed and the directions.
+  // The puzzle as a worksheet, laid out as the options ask.
   paper::Worksheet worksheet(const Puzzle& puzzle, const Seed& seed, int number) const {
-    static constexpr const char* kDirections[9] = {"", "", "across and down", "", "across and down, forwards and backwards",
-                                                   "", "", "", "in all eight directions"};
-    static constexpr const char* kInstructions[9] = {
-        "", "", "Find the words. They run across and down.", "",
-        "Find the words. They run across and down, forwards and backwards.", "", "", "",
-        "Find the words. They run across, down and diagonally, forwards and backwards."};
-    paper::Worksheet w;
-    w.title = o.title.empty() ? cp437ToUtf8(o.list) : o.title;
-    w.number = number;
-    w.seed = seed.text();
-    if (!o.noInstructions) w.instructions = o.instructions.empty() ? kInstructions[o.directionCount] : o.instructions;
-    w.nameLine = o.nameLine;
-    w.scrambled = options.form == ListForm::Scrambled;
-    if (options.form == ListForm::Blanks || options.form == ListForm::FirstLetters) w.mark = options.blankMark;
-    w.listSize = o.large ? kLargeFontSize : o.fontSize > 0 ? o.fontSize : paper::Worksheet::kListSize;
-    w.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
-    std::vector<const PuzzleEntry*> listed;
-    for (const PuzzleEntry& e : puzzle.entries) {
-      if (e.listed.empty()) continue;
-      if (e.outcome == PuzzleEntry::Outcome::LeftOut) w.notInGrid.push_back(e.listed);
-      else listed.push_back(&e);
-    }
-    // Alphabetical by the words themselves, whatever form the list shows.
-    if (o.sortAlpha)
-      std::stable_sort(listed.begin(), listed.end(),
-                       [](const PuzzleEntry* a, const PuzzleEntry* b) { return a->listed < b->listed; });
-    for (const PuzzleEntry* e : listed) w.words.push_back(e->shown);
-    for (const HiddenWord& h : puzzle.hidden) {
-      const WordPlace at = placeOf(h.at, static_cast<int>(h.letters.size()));
-      if (directionOf(at) == 0) continue;
-      w.placements.push_back({at.row - 1, at.column - 1, at.rowStep, at.columnStep, at.length});
-    }
-    w.message = o.message;
-    if (o.lowerCase) {
-      for (std::string& row : w.rows) row = lowerCase(row);
-      for (std::string& word : w.words) word = lowerCase(word);
-      for (std::string& word : w.notInGrid) word = lowerCase(word);
-      w.message = lowerCase(w.message);
-    }
-    w.footer = "seed " + seed.text() + "  \xFA  words run " + kDirections[o.directionCount];
-    // The sheet's text is UTF-8.
-    for (std::string& row : w.rows) row = cp437ToUtf8(row);
-    for (std::string& word : w.words) word = cp437ToUtf8(word);
-    for (std::string& word : w.notInGrid) word = cp437ToUtf8(word);
-    w.message = cp437ToUtf8(w.message);
-    w.footer = cp437ToUtf8(w.footer);
-    return w;
+    SheetLayout layout;
+    layout.title = o.title;
+    layout.listName = o.list;
+    layout.instructions = !o.noInstructions;
+    layout.instructionsText = o.instructions;
+    layout.nameLine = o.nameLine;
+    layout.sortAlpha = o.sortAlpha;
+    layout.listSize = o.large ? kLargeFontSize : o.fontSize > 0 ? o.fontSize : paper::Worksheet::kListSize;
+    layout.lowerCase = o.lowerCase;
+    return worksheetOf(puzzle, layout, seed.text(), number);
   }
 
   PuzzleRecord record(const Puzzle& puzzle, const Seed& seed) const {

@@ -1,0 +1,88 @@
+#include "output/sheet.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/cp437.h"
+#include "lists/order.h"
+
+namespace vonk {
+
+namespace {
+
+constexpr const char* kDirections[9] = {"", "", "across and down", "", "across and down, forwards and backwards",
+                                        "", "", "", "in all eight directions"};
+constexpr const char* kInstructions[9] = {
+    "", "", "Find the words. They run across and down.", "",
+    "Find the words. They run across and down, forwards and backwards.", "", "", "",
+    "Find the words. They run across, down and diagonally, forwards and backwards."};
+
+int directionIndex(int directionCount) { return directionCount == 2 || directionCount == 4 ? directionCount : 8; }
+
+// One grid layer as rows of characters, a character a cell (a blank where
+// there is none).
+std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& layer) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= g.gridRows; ++r) {
+    std::string row;
+    for (int c = 2; c <= g.gridLastColumn; c += 2) {
+      const int code = layer[r][c];
+      row.push_back(code == 0 ? ' ' : static_cast<char>(code));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::string instructionsFor(int directionCount) { return kInstructions[directionIndex(directionCount)]; }
+
+paper::Worksheet worksheetOf(const Puzzle& puzzle, const SheetLayout& layout, const std::string& seedText,
+                             int number) {
+  const int directions = directionIndex(puzzle.options.directionCount);
+  paper::Worksheet w;
+  w.title = layout.title.empty() ? cp437ToUtf8(layout.listName) : layout.title;
+  w.number = number;
+  w.seed = seedText;
+  if (layout.instructions)
+    w.instructions = layout.instructionsText.empty() ? kInstructions[directions] : layout.instructionsText;
+  w.nameLine = layout.nameLine;
+  w.scrambled = puzzle.options.form == ListForm::Scrambled;
+  if (puzzle.options.form == ListForm::Blanks || puzzle.options.form == ListForm::FirstLetters)
+    w.mark = puzzle.options.blankMark;
+  w.listSize = layout.listSize;
+  w.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
+  std::vector<const PuzzleEntry*> listed;
+  for (const PuzzleEntry& e : puzzle.entries) {
+    if (e.listed.empty()) continue;
+    if (e.outcome == PuzzleEntry::Outcome::LeftOut) w.notInGrid.push_back(e.listed);
+    else listed.push_back(&e);
+  }
+  // Alphabetical by the words themselves, whatever form the list shows.
+  if (layout.sortAlpha)
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const PuzzleEntry* a, const PuzzleEntry* b) { return a->listed < b->listed; });
+  for (const PuzzleEntry* e : listed) w.words.push_back(e->shown);
+  for (const HiddenWord& h : puzzle.hidden) {
+    const WordPlace at = placeOf(h.at, static_cast<int>(h.letters.size()));
+    if (directionOf(at) == 0) continue;
+    w.placements.push_back({at.row - 1, at.column - 1, at.rowStep, at.columnStep, at.length});
+  }
+  w.message = puzzle.options.message;
+  if (layout.lowerCase) {
+    for (std::string& row : w.rows) row = lowerCase(row);
+    for (std::string& word : w.words) word = lowerCase(word);
+    for (std::string& word : w.notInGrid) word = lowerCase(word);
+    w.message = lowerCase(w.message);
+  }
+  w.footer = "seed " + seedText + "  \xFA  words run " + kDirections[directions];
+  for (std::string& row : w.rows) row = cp437ToUtf8(row);
+  for (std::string& word : w.words) word = cp437ToUtf8(word);
+  for (std::string& word : w.notInGrid) word = cp437ToUtf8(word);
+  w.message = cp437ToUtf8(w.message);
+  w.footer = cp437ToUtf8(w.footer);
+  return w;
+}
+
+}  // namespace vonk
