@@ -56,7 +56,8 @@ std::string JsonWriter::begin() const {
   if (!o.message.empty()) opts["message"] = o.message;
   if (o.lowerCase) opts["case"] = "lower";
   opts["keepTrying"] = o.keepTrying;
-  return "{\"options\":" + opts.dump() + ",\"puzzles\":[\n";
+  // The version first, so that a reader knows the format before the rest.
+  return "{\"version\":" + std::to_string(kJsonVersion) + ",\"options\":" + opts.dump() + ",\"puzzles\":[\n";
 }
 
 // The document of each puzzle is written straight into its text, as the

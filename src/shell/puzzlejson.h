@@ -38,6 +38,11 @@ struct PuzzleRecord {
   std::vector<RepeatRecord> blocked;
 };
 
+// The version of the document's format, its top-level "version": it goes up
+// when a field is removed or renamed or changes its type or meaning (a field
+// added leaves it). share/vonk-make.schema.json describes the document.
+inline constexpr int kJsonVersion = 1;
+
 // "right", "down", "left", "up", "down-right", "down-left", "up-left",
 // "up-right" for directions 1 to 8.
 const char* directionName(int direction);
