@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -71,7 +72,7 @@ TEST(CleanFiller, NoBlockedWordReadsButThoseOfPlacedLettersAloneWhichAreNamed) {
   ASSERT_EQ(plain.status, 0) << plain.err;
   ASSERT_EQ(clean.status, 0) << clean.err;
   int plainShows = 0, named = 0;
-  const json a = json::parse(plain.out), b = json::parse(clean.out);
+  const json a = validJson(plain.out), b = validJson(clean.out);
   for (std::size_t k = 0; k < 400; ++k) {
     plainShows += shown(a["puzzles"][k]["grid"].get<std::vector<std::string>>(), words).empty() ? 0 : 1;
     const json& p = b["puzzles"][k];
@@ -105,7 +106,7 @@ TEST(CleanFiller, WordsOfTheDataPathAndOfBlockAreKeptOutToo) {
   const Ran after = runVonk(withBlock, f.d.path());
   ASSERT_EQ(after.status, 0) << after.err;
   int shownBefore = 0;
-  const json drawn = json::parse(before.out), clean = json::parse(after.out);
+  const json drawn = validJson(before.out), clean = validJson(after.out);
   for (const json& p : drawn["puzzles"])
     shownBefore += static_cast<int>(shown(p["grid"].get<std::vector<std::string>>(), ours).size());
   EXPECT_GT(shownBefore, 10);
@@ -127,7 +128,7 @@ TEST(CleanFiller, TheListsAccentedLettersStandInTheFillerToo) {
     const Ran r = runVonk({"make", "ACCENTS", "--seed", "8", "--count", "30", "--format", "json", "--solution"},
                           f.d.path(), env);
     ASSERT_EQ(r.status, 0) << r.err;
-    const json doc = json::parse(r.out);
+    const json doc = validJson(r.out);
     for (const json& p : doc["puzzles"]) {
       // The filler: the letters where the solution has a dot.
       const auto grid = p["grid"].get<std::vector<std::string>>();

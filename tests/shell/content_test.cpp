@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -37,7 +38,7 @@ TEST(Order, LongestFirstHidesInAnotherOrderButListsInTheListsOrder) {
   // Another list is hidden in another order, and still listed in its own.
   const Ran longest = f.make({"MIXED", "--seed", "4", "--format", "json"});
   const Ran listed = f.make({"MIXED", "--seed", "4", "--format", "json", "--order", "list"});
-  const json a = json::parse(longest.out)["puzzles"][0], b = json::parse(listed.out)["puzzles"][0];
+  const json a = validJson(longest.out)["puzzles"][0], b = validJson(listed.out)["puzzles"][0];
   EXPECT_NE(a["grid"], b["grid"]);
   std::vector<std::string> order;
   for (const json& w : a["words"]) order.push_back(w["word"]);
@@ -53,7 +54,7 @@ TEST(Message, TheFreeCellsSpellItInReadingOrderAndTheKeyShowsIt) {
     const Ran made = f.make({"MIXED", "--seed", "9", "--count", "3", "--grid", grid, "--format", "json", "--solution",
                           "--message", "Well done, class 4!"});
     ASSERT_EQ(made.status, 0) << made.err;
-    const json doc = json::parse(made.out);
+    const json doc = validJson(made.out);
     EXPECT_EQ(doc["options"]["message"], "WELLDONECLASS");
     for (const json& p : doc["puzzles"]) {
       const auto rows = p["grid"].get<std::vector<std::string>>();
@@ -105,7 +106,7 @@ TEST(Sizes, EveryBoxIsItsSizeAndItsWordsReadBack) {
     const std::string size = std::to_string(rows) + "x" + std::to_string(columns);
     const Ran r = runVonk({"make", "SMALL", "--seed", "2", "--count", "4", "--grid", size, "--format", "json"}, f.d.path());
     ASSERT_EQ(r.status, 0) << size << ": " << r.err;
-    const json doc = json::parse(r.out);
+    const json doc = validJson(r.out);
     EXPECT_EQ(doc["options"]["rows"], rows);
     for (const json& p : doc["puzzles"]) {
       const auto grid = p["grid"].get<std::vector<std::string>>();

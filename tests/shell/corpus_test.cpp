@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -119,6 +120,7 @@ TEST(Corpus, EveryOutputIsTheRecordedBytes) {
   std::ofstream out;
   if (write) out.open(write);
   Folder f;
+  std::vector<std::string> documents;  // the JSON, held to the schema at the end
   for (const std::vector<std::string>& args : corpusCommands()) {
     std::vector<std::string> command = {"make"};
     command.insert(command.end(), args.begin(), args.end());
@@ -128,6 +130,7 @@ TEST(Corpus, EveryOutputIsTheRecordedBytes) {
     // Standard error counts too: it names the words that did not fit.
     const std::string print = fingerprint(withoutDates(r.out) + std::string(1, '\0') + r.err);
     if (write) out << print << ' ' << name << '\n';
+    if (name.find("--format json") != std::string::npos) documents.push_back(r.out);
     auto it = recorded.find(name);
     if (it == recorded.end()) {
       ADD_FAILURE() << "not in the corpus: " << name;
@@ -135,6 +138,8 @@ TEST(Corpus, EveryOutputIsTheRecordedBytes) {
     }
     EXPECT_EQ(print, it->second) << name;
   }
+  ASSERT_FALSE(documents.empty());
+  EXPECT_EQ(schemaFaults(documents), "");
 }
 
 }  // namespace

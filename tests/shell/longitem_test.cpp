@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -23,7 +24,7 @@ TEST(Hostile, AnItemLongerThanAListWordIsHiddenAsTheListShowsIt) {
   for (const char* grid : {"full", "reduced"}) {
     const Ran r = runVonk({"make", "LONG", "--seed", "3", "--format", "json", "--solution", "--grid", grid}, d.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    const json p = json::parse(r.out)["puzzles"][0];
+    const json p = validJson(r.out)["puzzles"][0];
     EXPECT_EQ(p["words"][0]["word"], "VERYLONGWORDTHA");
     std::size_t letters = 0;
     for (const auto& row : p["solution"]) {

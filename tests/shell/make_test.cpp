@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -50,6 +51,8 @@ TEST(Make, TheSameSeedGivesTheSameBytesAndTheClockSeedIsShown) {
     const Ran c = f.make({"ANIMALS", "--seed", "101", "--count", "2", "--solution", "--format", format});
     if (std::string(format) != "json") {
       EXPECT_EQ(a.out.substr(a.out.size() - c.out.size()), c.out) << format;
+    } else {
+      EXPECT_EQ(schemaFaults({a.out, c.out}), "");
     }
   }
   const Ran clock = f.make({"ANIMALS", "--format", "json"});
@@ -57,8 +60,8 @@ TEST(Make, TheSameSeedGivesTheSameBytesAndTheClockSeedIsShown) {
   ASSERT_EQ(clock.err.rfind("vonk make: seed ", 0), 0u) << clock.err;
   const std::string seed = clock.err.substr(16, clock.err.size() - 17);
   const Ran again = f.make({"ANIMALS", "--format", "json", "--seed", seed});
-  EXPECT_EQ(json::parse(again.out)["puzzles"][0]["grid"], json::parse(clock.out)["puzzles"][0]["grid"]);
-  EXPECT_EQ(json::parse(again.out)["puzzles"][0]["seed"].dump(), seed);
+  EXPECT_EQ(validJson(again.out)["puzzles"][0]["grid"], validJson(clock.out)["puzzles"][0]["grid"]);
+  EXPECT_EQ(validJson(again.out)["puzzles"][0]["seed"].dump(), seed);
 }
 
 TEST(Make, PagesHaveThePrintersLengthAndTheSavedPuzzleLoadsBackAsItsShape) {
@@ -75,7 +78,7 @@ TEST(Make, PagesHaveThePrintersLengthAndTheSavedPuzzleLoadsBackAsItsShape) {
   ASSERT_EQ(f.make({"ANIMALS", "--seed", "7", "--grid", "reduced", "-f", "puz", "-o", "small.puz"}).status, 0);
   const Ran shaped = f.make({"ANIMALS", "--seed", "7", "--grid", "small.puz", "-f", "json"});
   ASSERT_EQ(shaped.status, 0) << shaped.err;
-  const auto rows = json::parse(shaped.out)["puzzles"][0]["grid"].get<std::vector<std::string>>();
+  const auto rows = validJson(shaped.out)["puzzles"][0]["grid"].get<std::vector<std::string>>();
   ASSERT_EQ(rows.size(), 22u);
   for (int r = 0; r < 22; ++r)
     for (int c = 0; c < 23; ++c) {
@@ -178,7 +181,7 @@ TEST(Make, NoWordIsFoundTwiceOverAThousandSeedsOfEachList) {
       args.insert(args.end(), grid.begin(), grid.end());
       const Ran r = f.make(args);
       ASSERT_EQ(r.status, 0) << r.err;
-      const json doc = json::parse(r.out);
+      const json doc = validJson(r.out);
       ASSERT_EQ(doc["puzzles"].size(), 1000u);
       int hiddenOnly = 0;
       for (const auto& p : doc["puzzles"]) {
@@ -195,7 +198,7 @@ TEST(Make, NoWordIsFoundTwiceOverAThousandSeedsOfEachList) {
   }
   // Without it the filler spells listed words again, as the puzzle maker's does.
   const Ran loose = f.make({"ANIMALS", "--seed", "5000", "--count", "200", "--format", "json", "--allow-repeats"});
-  const json looseDoc = json::parse(loose.out);
+  const json looseDoc = validJson(loose.out);
   int inFiller = 0, namedInFiller = 0;
   for (const auto& p : looseDoc["puzzles"]) {
     inFiller += countRepeats(p).inFiller;
@@ -230,7 +233,7 @@ TEST(Make, AWordThatDoesNotFitIsNamedAndStrictMakesItStatus3) {
   f.d.write("tiny.puz", tiny);
   const Ran loose = f.make({"ANIMALS", "--seed", "1", "--grid", "tiny.puz", "-f", "json"});
   ASSERT_EQ(loose.status, 0) << loose.err;
-  const auto notPlaced = json::parse(loose.out)["puzzles"][0]["notPlaced"];
+  const auto notPlaced = validJson(loose.out)["puzzles"][0]["notPlaced"];
   ASSERT_FALSE(notPlaced.empty());
   EXPECT_NE(loose.err.find("vonk make: seed 1: " + notPlaced[0].get<std::string>() + " did not fit"), std::string::npos)
       << loose.err;
@@ -295,7 +298,7 @@ TEST(Make, ManyPuzzlesAreEachThePuzzleOfItsSeedInOrder) {
       const Ran one = f.make({"LONG", "--seed", std::to_string(7 + k), "--format", format, "--solution"});
       ASSERT_EQ(one.status, 0) << one.err;
       if (std::string(format) == "json") {
-        EXPECT_EQ(json::parse(all.out)["puzzles"][static_cast<std::size_t>(k)], json::parse(one.out)["puzzles"][0]) << k;
+        EXPECT_EQ(validJson(all.out)["puzzles"][static_cast<std::size_t>(k)], validJson(one.out)["puzzles"][0]) << k;
       } else {
         const std::size_t pageBytes = one.out.size();
         EXPECT_EQ(all.out.substr(static_cast<std::size_t>(k) * pageBytes, pageBytes), one.out) << k;

@@ -12,6 +12,7 @@
 
 #include "flows/mainmenu.h"
 #include "flows/makepuzzle.h"
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -125,7 +126,7 @@ TEST(MakeMatchesThePuzzleMaker, GridPageAndSavedFileOfPuzzleAndSolution) {
     args.back() = "json";
     const Ran json = runVonk(args, c.t.dir.path());
     ASSERT_EQ(json.status, 0) << json.err;
-    const auto doc = nlohmann::json::parse(json.out);
+    const auto doc = validJson(json.out);
     const auto& p = doc["puzzles"][0];
     EXPECT_EQ(p["grid"].get<std::vector<std::string>>(), grid);
     EXPECT_EQ(p["solution"].get<std::vector<std::string>>(), solution);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "paper/pdfread.h"
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -49,7 +50,7 @@ TEST(MakePdf, WorksheetsThenKeysWithEveryRowAndWord) {
     EXPECT_EQ(made.out, "");
     const Ran described = f.make(jsonArgs);
     ASSERT_EQ(described.status, 0) << described.err;
-    const json puzzles = json::parse(described.out)["puzzles"];
+    const json puzzles = validJson(described.out)["puzzles"];
     ASSERT_EQ(puzzles.size(), 3u);
 
     const std::string pdf = f.d.read("class.pdf");
@@ -123,7 +124,7 @@ TEST(MakePdf, WorksheetListsOnlyTheHiddenWordsAndTheKeyNamesTheRest) {
   const Ran described = runVonk(jsonArgs, d.path());
   ASSERT_EQ(described.status, 0) << described.err;
   std::set<std::string> hidden, left;
-  const json puzzles = json::parse(described.out)["puzzles"];
+  const json puzzles = validJson(described.out)["puzzles"];
   for (const auto& w : puzzles[0]["words"])
     (w["placed"].get<bool>() ? hidden : left).insert(w["word"].get<std::string>());
   ASSERT_FALSE(left.empty()) << "every word fitted: the case shows nothing";

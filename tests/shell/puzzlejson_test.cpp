@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/jsonschema.h"
+
 namespace vonk::shell {
 namespace {
 
@@ -29,8 +31,10 @@ TEST(Json, TheDocumentHoldsTheOptionsAndEachPuzzle) {
   text += w.puzzle(record(100));
   text += w.puzzle(record(4529637));
   text += w.end();
-  const auto doc = nlohmann::json::parse(text);
+  const auto doc = test::validJson(text);
 
+  EXPECT_EQ(doc["version"], kJsonVersion);
+  EXPECT_EQ(text.rfind("{\"version\":1,", 0), 0u) << "the version comes first";
   EXPECT_EQ(doc["options"]["list"], "ANIMALS");
   EXPECT_EQ(doc["options"]["grid"], "reduced");
   EXPECT_EQ(doc["options"]["half"], 2);
@@ -65,7 +69,7 @@ TEST(Json, SolutionRowsOnlyWhenAsked) {
   MakeOptions o;
   o.solution = true;
   JsonWriter w(o);
-  const auto doc = nlohmann::json::parse(w.begin() + w.puzzle(record(0)) + w.end());
+  const auto doc = test::validJson(w.begin() + w.puzzle(record(0)) + w.end());
   EXPECT_EQ(doc["puzzles"][0]["solution"][1], " .. ");
   const char* names[] = {"right", "down", "left", "up", "down-right", "down-left", "up-left", "up-right"};
   for (int d = 1; d <= 8; ++d) EXPECT_STREQ(directionName(d), names[d - 1]);

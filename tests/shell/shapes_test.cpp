@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -92,7 +93,7 @@ TEST(ReadyShapes, EachTakesAClassListOfTwentyWords) {
                            "--format", "json"},
                           d.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto doc = nlohmann::json::parse(r.out);
+    const auto doc = validJson(r.out);
     int placed = 0, words = 0;
     for (const auto& p : doc["puzzles"]) {
       const auto grid = p["grid"].get<std::vector<std::string>>();
@@ -131,7 +132,7 @@ TEST(ReadyShapes, NamedInAnyCaseOrByTheFilesEightLetters) {
   d.write("CLASS.WHL", listFile(kClassList));
   const Ran heart = runVonk({"make", "CLASS", "--grid", "heart", "--seed", "100", "--format", "json"}, d.path());
   ASSERT_EQ(heart.status, 0) << heart.err;
-  const auto grid = [](const Ran& r) { return nlohmann::json::parse(r.out)["puzzles"][0]["grid"]; };
+  const auto grid = [](const Ran& r) { return validJson(r.out)["puzzles"][0]["grid"]; };
   for (const char* name : {"HEART", "Heart", "hEaRt"}) {
     const Ran r = runVonk({"make", "CLASS", "--grid", name, "--seed", "100", "--format", "json"}, d.path());
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;
@@ -157,7 +158,7 @@ TEST(ReadyShapes, AFileOfTheFolderComesBeforeAShape) {
   const auto grid = [&](const std::string& value) {
     const Ran r = runVonk({"make", "CLASS", "--grid", value, "--seed", "100", "--format", "json"}, d.path());
     EXPECT_EQ(r.status, 0) << value << ": " << r.err;
-    return nlohmann::json::parse(r.out)["puzzles"][0]["grid"];
+    return validJson(r.out)["puzzles"][0]["grid"];
   };
   EXPECT_EQ(grid("heart"), grid("star"));
   EXPECT_EQ(grid("HEART.PUZ"), grid("moon"));

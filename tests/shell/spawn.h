@@ -40,9 +40,9 @@ inline std::string slurp(const std::filesystem::path& p) {
 }
 
 // The output goes to files outside the working folder, so that the folder
-// holds only what vonk itself wrote.
-inline Ran runVonk(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                   const std::vector<std::string>& env = {}) {
+// holds only what the program itself wrote.
+inline Ran runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& folder, const std::vector<std::string>& env = {}) {
   static int serial = 0;
   const std::filesystem::path capture =
       std::filesystem::temp_directory_path() / ("vonk-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
@@ -57,7 +57,7 @@ inline Ran runVonk(const std::vector<std::string>& args, const std::filesystem::
     ::dup2(out, 1);
     ::dup2(err, 2);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    execProgram(VONK_BINARY, args);
+    execProgram(program, args);
   }
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
@@ -69,6 +69,13 @@ inline Ran runVonk(const std::vector<std::string>& args, const std::filesystem::
   std::filesystem::remove(errFile);
   return r;
 }
+
+#ifdef VONK_BINARY
+inline Ran runVonk(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                   const std::vector<std::string>& env = {}) {
+  return runProgram(VONK_BINARY, args, folder, env);
+}
+#endif
 
 // Every file of a folder with its bytes and permissions: equal snapshots
 // mean nothing was written, renamed, added or taken away.
