@@ -162,7 +162,7 @@ _vonk() {
 
   if ((count == 2)); then
     if [[ $cur == -* ]]; then
-      _vonk_offer "$shellcur" --help --version
+      _vonk_offer "$shellcur" -h --help --version
     else
       _vonk_offer "$shellcur" make import lists show samples help
     fi
