@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "shell/jsonschema.h"
@@ -98,6 +100,83 @@ TEST(Json, EachPuzzleIsTheCompactFormOfItsValues) {
     text.erase(0, 2);
     EXPECT_EQ(nlohmann::json::parse(text).dump(), text);
   }
+}
+
+}  // namespace
+}  // namespace vonk::shell
+
+namespace vonk::shell {
+namespace {
+
+using nlohmann::json;
+
+// The schema takes a whole document and refuses each fault of one: a field
+// it does not know, a field missing, a value of the wrong type, range or
+// set, and the fields that go together.
+TEST(JsonSchema, TakesTheDocumentAndRefusesEachFault) {
+  MakeOptions o;
+  o.list = "ANIMALS";
+  o.grid = GridKind::Box;
+  o.boxRows = 8;
+  o.boxColumns = 9;
+  o.solution = true;
+  JsonWriter w(o);
+  PuzzleRecord r = record(4529637);
+  r.blocked = {{"TAC", {1, 8, 3}, true}};
+  const std::string text = w.begin() + w.puzzle(r) + w.end();
+  ASSERT_EQ(test::schemaFaults({text}), "");
+
+  struct Fault {
+    const char* what;
+    std::function<void(json&)> make;
+  };
+  const Fault faults[] = {
+      {"no version", [](json& d) { d.erase("version"); }},
+      {"another version", [](json& d) { d["version"] = 2; }},
+      {"a field at the top it does not know", [](json& d) { d["extra"] = true; }},
+      {"an option it does not know", [](json& d) { d["options"]["colour"] = "red"; }},
+      {"a puzzle field it does not know", [](json& d) { d["puzzles"][0]["title"] = "X"; }},
+      {"a word field it does not know", [](json& d) { d["puzzles"][0]["words"][0]["length"] = 3; }},
+      {"a direction that is none", [](json& d) { d["puzzles"][0]["words"][0]["direction"] = "north"; }},
+      {"a list form that is none", [](json& d) { d["options"]["words"] = "hidden"; }},
+      {"an order that is none", [](json& d) { d["options"]["order"] = "shortest"; }},
+      {"directions that are none", [](json& d) { d["options"]["directions"] = 6; }},
+      {"no options", [](json& d) { d.erase("options"); }},
+      {"no keepTrying", [](json& d) { d["options"].erase("keepTrying"); }},
+      {"the solution asked and not there", [](json& d) { d["puzzles"][0].erase("solution"); }},
+      {"the solution there and not asked", [](json& d) { d["options"]["solution"] = false; }},
+      {"a box without its columns", [](json& d) { d["options"].erase("columns"); }},
+      {"a box's rows on the full grid", [](json& d) { d["options"]["grid"] = "full"; }},
+      {"a box too small", [](json& d) { d["options"]["rows"] = 4; }},
+      {"a shaped grid without its shape", [](json& d) {
+         d["options"]["grid"] = "shape";
+         d["options"].erase("rows");
+         d["options"].erase("columns");
+       }},
+      {"a placed word without its row", [](json& d) { d["puzzles"][0]["words"][0].erase("row"); }},
+      {"a word not placed with a place", [](json& d) { d["puzzles"][0]["words"][2]["row"] = 1; }},
+      {"a row as text", [](json& d) { d["puzzles"][0]["words"][0]["row"] = "1"; }},
+      {"a column outside the grid", [](json& d) { d["puzzles"][0]["words"][0]["column"] = 24; }},
+      {"a row of 0", [](json& d) { d["puzzles"][0]["repeats"][0]["row"] = 0; }},
+      {"a seed below 0", [](json& d) { d["puzzles"][0]["seed"] = -1; }},
+      {"a seed as text", [](json& d) { d["puzzles"][0]["seed"] = "100"; }},
+      {"a grid without rows", [](json& d) { d["puzzles"][0]["grid"] = json::array(); }},
+      {"a grid row too long", [](json& d) { d["puzzles"][0]["grid"][0] = std::string(24, 'A'); }},
+      {"no puzzles", [](json& d) { d["puzzles"] = json::array(); }},
+      {"an empty word", [](json& d) { d["puzzles"][0]["words"][0]["word"] = ""; }},
+      {"a repeat without hiddenLettersOnly", [](json& d) { d["puzzles"][0]["repeats"][0].erase("hiddenLettersOnly"); }},
+      {"a blocked reading without its word", [](json& d) { d["puzzles"][0]["blocked"][0].erase("word"); }},
+      {"words not a list", [](json& d) { d["puzzles"][0]["notPlaced"] = "ZEBRA"; }},
+  };
+  std::vector<std::string> documents;
+  for (const Fault& f : faults) {
+    json d = json::parse(text);
+    f.make(d);
+    documents.push_back(d.dump());
+  }
+  const std::string found = test::schemaFaults(documents);
+  for (std::size_t i = 0; i < documents.size(); ++i)
+    EXPECT_NE(found.find("document-" + std::to_string(i) + ".json:"), std::string::npos) << "taken: " << faults[i].what;
 }
 
 }  // namespace
