@@ -11,8 +11,9 @@
 # control fields, its copyright file and changelog, that lintian finds no
 # error and no warning (and, for a hardened build, no missing hardening),
 # that man shows the manual page without a warning, the command-line
-# answers of the installed launcher, and that the launcher finds the puzzle
-# maker in libexec/vonk beside its bin folder. Exits 77 (skipped) when
+# answers of the installed launcher and the lists its bash completion
+# offers, and that the launcher finds the puzzle maker in libexec/vonk
+# beside its bin folder. Exits 77 (skipped) when
 # cpack, dpkg-deb or tmux is missing; a missing lintian or man is a failure,
 # since the tests' install step installs both. Every wait has a deadline;
 # the terminal session and the temporary files are removed however the test
@@ -127,7 +128,7 @@ fi
 # Exactly these files, no test programs, libraries or build leftovers.
 expected=(usr/bin/vonk usr/libexec/vonk/module usr/libexec/vonk/libvonk-paper.so usr/share/man/man1/vonk.1.gz
   usr/share/doc/vonk/copyright usr/share/doc/vonk/changelog.gz usr/share/lintian/overrides/vonk
-  usr/share/vonk/blocked.txt)
+  usr/share/vonk/blocked.txt usr/share/vonk/vonk-make.schema.json usr/share/bash-completion/completions/vonk)
 for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
 actual=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -158,6 +159,10 @@ head -1 "$ROOT/usr/share/doc/vonk/copyright" | grep -q "^Format: https://www.deb
 changelog=$(gzip -dc "$ROOT/usr/share/doc/vonk/changelog.gz")
 [[ $(head -1 <<<"$changelog") == "vonk ($VERSION) "* ]] || fail "the changelog's newest entry is not $VERSION: $(head -1 <<<"$changelog")"
 grep -m1 '^ -- ' <<<"$changelog" | grep -qF -- " -- $maintainer  " || fail "the changelog is not signed by $maintainer"
+cmp -s "$SOURCE/share/vonk-make.schema.json" "$ROOT/usr/share/vonk/vonk-make.schema.json" ||
+  fail "the JSON Schema differs from share/vonk-make.schema.json"
+cmp -s "$SOURCE/share/completion/vonk.bash" "$ROOT/usr/share/bash-completion/completions/vonk" ||
+  fail "the bash completion differs from share/completion/vonk.bash"
 ls "$ROOT"/usr/share/vonk/samples/*.WHL >/dev/null 2>&1 || fail "no sample word lists"
 [ -f "$ROOT/usr/share/vonk/samples/DIRECTRI.TXT" ] || fail "no sample list directory"
 for f in "$SAMPLES"/*; do
@@ -196,6 +201,14 @@ pages=$(cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --count 2 --solution | gr
 (cd "$SHELLDATA" && "$VONK" make BIRDS --seed 1 --solution --format pdf --paper a4 -o birds.pdf 2>"$WORK/pdf.err") ||
   fail "vonk make --format pdf failed: $(cat "$WORK/pdf.err")"
 head -c 5 "$SHELLDATA/birds.pdf" | grep -q '^%PDF-' || fail "vonk make --format pdf wrote no PDF"
+
+# The installed completion offers the lists of the installed vonk.
+completed=$(cd "$SHELLDATA" && PATH=$ROOT/usr/bin:$PATH bash --norc --noprofile -c '
+  source "$1"
+  COMP_LINE="vonk make "; COMP_POINT=${#COMP_LINE}; COMP_WORDS=(vonk make ""); COMP_CWORD=2
+  _vonk vonk "" make
+  printf "%s " "${COMPREPLY[@]}"' completion "$ROOT/usr/share/bash-completion/completions/vonk" 2>&1)
+[ "$completed" = "ANIMALS BIRDS COLOURS FRUIT OCEAN PLANETS " ] || fail "the installed completion offers '$completed' for vonk make"
 
 # ---- the installed programs in a terminal ----
 
