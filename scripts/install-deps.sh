@@ -8,7 +8,7 @@
 #                           capitals of the character set)
 #   install-deps.sh test    the above, and what the tests need: GoogleTest,
 #                           Google Benchmark, tmux, lintian, clang and its
-#                           fuzzing runtime
+#                           fuzzing runtime, the JSON Schema validator
 #   install-deps.sh fresh   what the fresh-system test runs on the host:
 #                           mmdebstrap, tmux and git
 #
