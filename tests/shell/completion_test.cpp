@@ -205,13 +205,12 @@ TEST(Completion, ListNamesOfTheDataPathOnTheLine) {
 // loaded and Tab completes a command, an option, its glued value and a list
 // name.
 TEST(Completion, TabCompletesInAnInteractiveBash) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_FAIL() << "tmux is not installed";
   TempDir d;
   d.write("DIRECTRI.TXT", "PLANETS\r\n");
   const std::string socket = "vonk-completion-" + std::to_string(::getpid());
   auto tmux = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), {"-L", socket, "-f", "/dev/null"});
-    return runProgram("/usr/bin/tmux", args, d.path(), {pathWithVonk()});
+    args.insert(args.begin(), {"tmux", "-L", socket, "-f", "/dev/null"});
+    return runProgram("/usr/bin/env", args, d.path(), {pathWithVonk()});
   };
   struct Server {
     std::function<void()> end;
@@ -220,7 +219,8 @@ TEST(Completion, TabCompletesInAnInteractiveBash) {
   ASSERT_EQ(tmux({"new-session", "-d", "-x", "100", "-y", "10", "-s", "c",
                   "env -u TMUX " + pathWithVonk() + " PS1='$ ' bash --norc --noprofile"})
                 .status,
-            0);
+            0)
+      << "tmux cannot start (tmux is installed by scripts/install-deps.sh test)";
   const auto screen = [&] { return tmux({"capture-pane", "-p", "-t", "c"}).out; };
   const auto waitFor = [&](const std::string& text) {
     for (int i = 0; i < 200 && screen().find(text) == std::string::npos; ++i)
