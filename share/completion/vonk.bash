@@ -1,6 +1,8 @@
 # bash completion of vonk: the commands, their options and the values these
 # take, the word lists of the data path the line names (as `vonk lists`
-# shows them), and files and folders where a file or a folder goes.
+# shows them), and files and folders where a file or a folder goes. zsh
+# runs it too, through its bashcompinit (_vonk beside it): it keeps to what
+# both shells take (no ${x^^}, mapfile or a variable zsh holds special).
 
 # The options of a command, as its --help names them; one that takes a value
 # ends in "=" here.
@@ -26,10 +28,10 @@ _vonk_shapes="apple butterfly circle diamond fish heart house moon star tree"
 # ~/ made the home folder. The last is the word at the cursor (maybe
 # empty), _vonk_typed that word as typed.
 _vonk_split() {
-  local line=${COMP_LINE:0:COMP_POINT} word= typed= quote= c i started=0
+  local line=${COMP_LINE:0:$COMP_POINT} word= typed= quote= c i started=0
   _vonk_words=()
   for ((i = 0; i < ${#line}; i++)); do
-    c=${line:i:1}
+    c=${line:$i:1}
     if [[ $quote == "'" ]]; then
       typed+=$c
       if [[ $c == "'" ]]; then quote=; else word+=$c; fi
@@ -37,10 +39,10 @@ _vonk_split() {
       typed+=$c
       if [[ $c == '"' ]]; then
         quote=
-      elif [[ $c == '\' && ${line:i+1:1} == [\$\`\"\\] ]]; then
+      elif [[ $c == '\' && ${line:$((i + 1)):1} == [\$\`\"\\] ]]; then
         ((i++))
-        typed+=${line:i:1}
-        word+=${line:i:1}
+        typed+=${line:$i:1}
+        word+=${line:$i:1}
       else
         word+=$c
       fi
@@ -54,8 +56,8 @@ _vonk_split() {
         \' | \") quote=$c ;;
         \\)
           ((i++))
-          typed+=${line:i:1}
-          word+=${line:i:1}
+          typed+=${line:$i:1}
+          word+=${line:$i:1}
           ;;
         *) word+=$c ;;
       esac
@@ -77,6 +79,7 @@ _vonk_home() {
 # With -i the comparison ignores case, as list names do.
 _vonk_offer() {
   local fold=0 c kept=${_vonk_typed%"$1"}
+  local -u upper cur=$_vonk_cur
   shift
   if [[ $1 == -i ]]; then
     fold=1
@@ -84,7 +87,8 @@ _vonk_offer() {
   fi
   for c in "$@"; do
     if ((fold)); then
-      [[ ${c^^} == "${_vonk_cur^^}"* ]] || continue
+      upper=$c
+      [[ $upper == "$cur"* ]] || continue
     else
       [[ $c == "$_vonk_cur"* ]] || continue
     fi
@@ -94,23 +98,28 @@ _vonk_offer() {
 
 # The list names of the data path (the current folder without one).
 _vonk_lists() {
-  local program=$1 path=$2
+  local program=$1 datapath=$2
   [[ $program == */* ]] && program=$(_vonk_home "$program")
-  if [[ -n $path ]]; then
-    "$program" lists --path "$path" 2>/dev/null
+  if [[ -n $datapath ]]; then
+    "$program" lists --path "$datapath" 2>/dev/null
   else
     "$program" lists 2>/dev/null
   fi
+}
+
+# compopt -o OPTION where the shell has it (zsh has not).
+_vonk_compopt() {
+  if type compopt >/dev/null 2>&1; then compopt -o "$1" 2>/dev/null; fi
+  return 0
 }
 
 # Files (dirs: folders only) that begin with the word the shell completes.
 _vonk_files() {
   local what=-f
   [[ $2 == dirs ]] && what=-d
-  compopt -o filenames 2>/dev/null
+  _vonk_compopt filenames
   local found
-  mapfile -t found < <(compgen "$what" -- "$1")
-  COMPREPLY+=("${found[@]}")
+  while IFS= read -r found; do COMPREPLY+=("$found"); done < <(compgen "$what" -- "$1")
 }
 
 # The values of an option; the part of the word before them is given as
@@ -126,7 +135,7 @@ _vonk_values() {
         for ((v = 5; v <= 23; v++)); do values+=("${cur%%x*}x$v"); done
       elif [[ $cur == [0-9]* ]]; then
         for ((r = 5; r <= 22; r++)); do values+=("${r}x"); done
-        compopt -o nospace 2>/dev/null
+        _vonk_compopt nospace
       else
         values=(full reduced $_vonk_shapes)
         # A saved puzzle's file gives its shape too.
@@ -173,14 +182,14 @@ _vonk() {
     ((count == 3)) && _vonk_offer "$shellcur" make import lists show samples
     return 0
   fi
-  local options
-  options=$(_vonk_options "$command")
-  [[ -n $options ]] || return 0
-  options=${options//$'\n'/ }
+  local known
+  known=$(_vonk_options "$command")
+  [[ -n $known ]] || return 0
+  known=${known//$'\n'/ }
 
   # The words between the command and the cursor: the operands, the data
   # path, and whether the word at the cursor is an option's value.
-  local i=2 word name operands=0 path= takes= ended=0
+  local i=2 word name operands=0 datapath= takes= ended=0
   while ((i < count - 1)); do
     word=${_vonk_words[i]}
     ((i++))
@@ -194,24 +203,24 @@ _vonk() {
     fi
     if [[ $word == --*=* ]]; then
       name=${word%%=*}
-      [[ $name == --path ]] && path=${word#*=}
+      [[ $name == --path ]] && datapath=${word#*=}
       continue
     fi
     name=${word:0:2}
     [[ $word == --* ]] && name=$word
-    [[ " $options " == *" $name= "* ]] || continue
+    [[ " $known " == *" $name= "* ]] || continue
     if [[ $word != --* && ${#word} -gt 2 ]]; then
-      [[ $name == -p ]] && path=${word:2}
+      [[ $name == -p ]] && datapath=${word:2}
       continue
     fi
     if ((i == count - 1)); then
       takes=$name
     else
-      [[ $name == -p || $name == --path ]] && path=${_vonk_words[i]}
+      [[ $name == -p || $name == --path ]] && datapath=${_vonk_words[i]}
       ((i++))
     fi
   done
-  path=$(_vonk_home "$path")
+  datapath=$(_vonk_home "$datapath")
 
   if [[ -n $takes ]]; then
     _vonk_values "$takes" "$cur" "" "$shellcur"
@@ -219,13 +228,13 @@ _vonk() {
     _vonk_values "${cur%%=*}" "${cur#*=}" "${cur%%=*}=" "$shellcur"
   elif ((!ended)) && [[ $cur == -* ]]; then
     local o all=()
-    for o in $options; do all+=("${o%=}"); done
+    for o in $known; do all+=("${o%=}"); done
     _vonk_offer "$shellcur" "${all[@]}"
   elif ((operands == 0)); then
     case $command in
       make | show)
-        local names
-        mapfile -t names < <(_vonk_lists "$program" "$path")
+        local names=() name
+        while IFS= read -r name; do names+=("$name"); done < <(_vonk_lists "$program" "$datapath")
         _vonk_offer "$shellcur" -i "${names[@]}"
         ;;
       import) _vonk_files "$shellcur" ;;

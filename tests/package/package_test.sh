@@ -128,7 +128,8 @@ fi
 # Exactly these files, no test programs, libraries or build leftovers.
 expected=(usr/bin/vonk usr/libexec/vonk/module usr/libexec/vonk/libvonk-paper.so usr/share/man/man1/vonk.1.gz
   usr/share/doc/vonk/copyright usr/share/doc/vonk/changelog.gz usr/share/lintian/overrides/vonk
-  usr/share/vonk/blocked.txt usr/share/vonk/vonk-make.schema.json usr/share/bash-completion/completions/vonk)
+  usr/share/vonk/blocked.txt usr/share/vonk/vonk-make.schema.json usr/share/bash-completion/completions/vonk
+  usr/share/zsh/vendor-completions/_vonk)
 for f in "$SAMPLES"/*; do expected+=("usr/share/vonk/samples/$(basename "$f")"); done
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x failed"
 actual=$(cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -163,6 +164,8 @@ cmp -s "$SOURCE/share/vonk-make.schema.json" "$ROOT/usr/share/vonk/vonk-make.sch
   fail "the JSON Schema differs from share/vonk-make.schema.json"
 cmp -s "$SOURCE/share/completion/vonk.bash" "$ROOT/usr/share/bash-completion/completions/vonk" ||
   fail "the bash completion differs from share/completion/vonk.bash"
+cmp -s "$SOURCE/share/completion/_vonk" "$ROOT/usr/share/zsh/vendor-completions/_vonk" ||
+  fail "the zsh completion differs from share/completion/_vonk"
 ls "$ROOT"/usr/share/vonk/samples/*.WHL >/dev/null 2>&1 || fail "no sample word lists"
 [ -f "$ROOT/usr/share/vonk/samples/DIRECTRI.TXT" ] || fail "no sample list directory"
 for f in "$SAMPLES"/*; do

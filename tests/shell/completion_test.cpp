@@ -1,7 +1,7 @@
 // The bash completion of vonk (share/completion/vonk.bash) driven in bash as
 // bash drives it, against the built vonk: the commands, the options each
 // command's --help names, the values they take, the list names of a data
-// path and files; and once in a real interactive bash in tmux.
+// path and files; and in a real interactive bash and zsh in tmux.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@ namespace {
 
 const std::string kScript = VONK_COMPLETION;
 const std::string kDriver = VONK_COMPLETION_DRIVER;
+const std::string kZshScript = VONK_ZSH_COMPLETION;
 
 // A PATH on which "vonk" is the built one.
 std::string pathWithVonk() {
@@ -201,44 +202,83 @@ TEST(Completion, ListNamesOfTheDataPathOnTheLine) {
   for (const Case& c : cases) EXPECT_EQ(offered(c.line, d.path()), c.words) << c.line;
 }
 
-// In an interactive bash on a terminal, as a user has it: the script is
-// loaded and Tab completes a command, an option, its glued value and a list
-// name.
-TEST(Completion, TabCompletesInAnInteractiveBash) {
-  TempDir d;
-  d.write("DIRECTRI.TXT", "PLANETS\r\n");
-  const std::string socket = "vonk-completion-" + std::to_string(::getpid());
-  auto tmux = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), {"tmux", "-L", socket, "-f", "/dev/null"});
-    return runProgram("/usr/bin/env", args, d.path(), {pathWithVonk()});
-  };
-  struct Server {
-    std::function<void()> end;
-    ~Server() { end(); }
-  } server{[&] { tmux({"kill-server"}); }};
-  ASSERT_EQ(tmux({"new-session", "-d", "-x", "100", "-y", "10", "-s", "c",
-                  "env -u TMUX " + pathWithVonk() + " PS1='$ ' bash --norc --noprofile"})
-                .status,
-            0)
-      << "tmux cannot start (tmux is installed by scripts/install-deps.sh test)";
-  const auto screen = [&] { return tmux({"capture-pane", "-p", "-t", "c"}).out; };
-  const auto waitFor = [&](const std::string& text) {
+// A shell in tmux on a private socket, in its own folder, with the built
+// vonk on PATH; the session goes with it.
+class Terminal {
+ public:
+  Terminal(const std::filesystem::path& folder, const std::string& shell)
+      : folder_(folder), socket_("vonk-completion-" + std::to_string(::getpid()) + "-" + std::to_string(serial_++)) {
+    started_ = tmux({"new-session", "-d", "-x", "100", "-y", "10", "-s", "c", "env -u TMUX " + pathWithVonk() + " " + shell})
+                   .status == 0;
+  }
+  ~Terminal() { tmux({"kill-server"}); }
+  bool started() const { return started_; }
+  void keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> args = {"send-keys", "-t", "c", "--"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    tmux(args);
+  }
+  // The screen's lines come without their trailing blanks.
+  std::string screen() { return tmux({"capture-pane", "-p", "-t", "c"}).out; }
+  bool waitFor(const std::string& text) {
     for (int i = 0; i < 200 && screen().find(text) == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return screen().find(text) != std::string::npos;
-  };
-  // (The screen's lines come without their trailing blanks.)
-  ASSERT_TRUE(waitFor("$")) << screen();
-  tmux({"send-keys", "-t", "c", "source '" + kScript + "'; echo loaded", "Enter"});
-  ASSERT_TRUE(waitFor("loaded")) << screen();
-  tmux({"send-keys", "-t", "c", "vonk ma", "Tab"});
-  EXPECT_TRUE(waitFor("$ vonk make")) << screen();
-  tmux({"send-keys", "-t", "c", "pl", "Tab"});
-  EXPECT_TRUE(waitFor("$ vonk make PLANETS")) << screen();
-  tmux({"send-keys", "-t", "c", "--", "--form", "Tab"});
-  EXPECT_TRUE(waitFor("$ vonk make PLANETS --format")) << screen();
-  tmux({"send-keys", "-t", "c", "BSpace", "=js", "Tab", "x"});
-  EXPECT_TRUE(waitFor("$ vonk make PLANETS --format=json x")) << screen();
+  }
+
+ private:
+  Ran tmux(std::vector<std::string> args) {
+    args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+    return runProgram("/usr/bin/env", args, folder_, {pathWithVonk()});
+  }
+  std::filesystem::path folder_;
+  std::string socket_;
+  bool started_ = false;
+  static inline int serial_ = 0;
+};
+
+// Tab in a shell: a command, a list name, an option and its glued value.
+void tabCompletes(Terminal& t) {
+  t.keys({"vonk ma", "Tab"});
+  EXPECT_TRUE(t.waitFor("$ vonk make")) << t.screen();
+  t.keys({"PL", "Tab"});
+  EXPECT_TRUE(t.waitFor("$ vonk make PLANETS")) << t.screen();
+  t.keys({"--form", "Tab"});
+  EXPECT_TRUE(t.waitFor("$ vonk make PLANETS --format")) << t.screen();
+  t.keys({"BSpace", "=js", "Tab", "x"});
+  EXPECT_TRUE(t.waitFor("$ vonk make PLANETS --format=json x")) << t.screen();
+}
+
+// In an interactive bash on a terminal, as a user has it.
+TEST(Completion, TabCompletesInAnInteractiveBash) {
+  TempDir d;
+  d.write("DIRECTRI.TXT", "PLANETS\r\n");
+  Terminal t(d.path(), "PS1='$ ' bash --norc --noprofile");
+  ASSERT_TRUE(t.started()) << "tmux cannot start (scripts/install-deps.sh test installs it)";
+  ASSERT_TRUE(t.waitFor("$")) << t.screen();
+  t.keys({"source '" + kScript + "'; echo loaded", "Enter"});
+  ASSERT_TRUE(t.waitFor("loaded")) << t.screen();
+  tabCompletes(t);
+}
+
+// zsh runs the same script through its bashcompinit: its _vonk, laid out
+// as the package installs the two, finds the script and completes alike.
+TEST(Completion, TabCompletesInZsh) {
+  TempDir d;
+  d.write("DIRECTRI.TXT", "PLANETS\r\n");
+  const std::filesystem::path share = d.path() / "share";
+  std::filesystem::create_directories(share / "bash-completion/completions");
+  std::filesystem::create_directories(share / "zsh/vendor-completions");
+  std::filesystem::copy_file(kScript, share / "bash-completion/completions/vonk");
+  std::filesystem::copy_file(kZshScript, share / "zsh/vendor-completions/_vonk");
+  Terminal t(d.path(), "PS1='$ ' zsh -f");
+  ASSERT_TRUE(t.started()) << "tmux cannot start (scripts/install-deps.sh test installs it)";
+  ASSERT_TRUE(t.waitFor("$")) << t.screen();
+  t.keys({"fpath=('" + (share / "zsh/vendor-completions").string() +
+              "' $fpath); autoload -U compinit; compinit -u -D; echo loaded",
+          "Enter"});
+  ASSERT_TRUE(t.waitFor("loaded")) << t.screen();
+  tabCompletes(t);
 }
 
 }  // namespace
