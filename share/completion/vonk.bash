@@ -23,10 +23,11 @@ _vonk_options() {
 # The ready shapes that --grid takes by name.
 _vonk_shapes="apple butterfly circle diamond fish heart house moon star tree"
 
-# The words of the line up to the cursor as the shell will pass them: split
-# at blanks outside quotes, the quotes and backslashes taken away, a leading
-# ~/ made the home folder. The last is the word at the cursor (maybe
-# empty), _vonk_typed that word as typed.
+# The words of the line up to the cursor as the shell will pass them, in
+# _vonk_words: split at blanks outside quotes, the quotes and backslashes
+# taken away (the shell's own words also break at "=" and ":", which a
+# data path such as C:\LISTS\ holds). The last is the word at the cursor
+# (maybe empty), _vonk_typed that word as typed.
 _vonk_split() {
   local line=${COMP_LINE:0:$COMP_POINT} word= typed= quote= c i started=0
   _vonk_words=()
@@ -67,6 +68,7 @@ _vonk_split() {
   _vonk_typed=$typed
 }
 
+# A word with a leading ~ or ~/ as the shell would expand it.
 _vonk_home() {
   local w=$1
   if [[ $w == "~" || $w == "~/"* ]]; then w=$HOME${w:1}; fi
