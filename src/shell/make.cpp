@@ -135,6 +135,7 @@ struct Maker {
   std::vector<std::string> items;  // the entries the puzzle takes
   std::string listName;            // as the directory spells it
   std::string listFile;
+  std::string listShown;           // the list file as messages name it
   PuzzleGrid shape;                // the empty box grid, or the saved puzzle's shape
   PuzzleOptions options;
   ScreenPlaces places;
@@ -164,11 +165,14 @@ struct Maker {
   // Everything is read before anything is written: the list, the shape and
   // the printer switch. Throws CommandError.
   void prepare() {
+    const DataFolder folder(o.path);
     ShellMachine machine;
+    folder.mount(machine.files);
     Platform platform = machine.platform();
     Module m{platform};
-    m.settings.dataPath = dataPathOf(o.path);
-    listFile = findList(m, o.list);
+    m.settings.dataPath = folder.dataPath();
+    listFile = findList(m, o.list, folder);
+    listShown = folder.shown(listFile);
     listName = m.dir.listNames[m.run.chosenListIndex];
     try {
       const bool reduced = o.grid == GridKind::Reduced;
@@ -177,7 +181,7 @@ struct Maker {
       // the list shows it, cut to a word's length.
       for (std::string& item : items) item = shownWord(item);
     } catch (const DosError& e) {
-      throw CommandError(describe(e, listFile));
+      throw CommandError(describe(e, listShown));
     }
     if (o.grid == GridKind::Shape) shape = shapeOf(shapeFile(o.shapeFile));
     options.blocked = blockedWords(m);
@@ -398,11 +402,6 @@ void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first
 
 }  // namespace
 
-std::string dataPathOf(const std::string& typed) {
-  if (typed.empty()) return "C:";
-  return normalizePath(toUpper(typed));
-}
-
 std::string samplesFolder() { return shippedDataFolder() + "/samples"; }
 
 std::vector<std::filesystem::path> sampleFiles(const std::string& extension) {
@@ -419,7 +418,7 @@ bool somethingAt(Module& m, const std::string& name) {
   return ::stat(m.files.hostPath(name).c_str(), &st) == 0 || errno != ENOENT;
 }
 
-std::string findList(Module& m, const std::string& name) {
+std::string findList(Module& m, const std::string& name, const DataFolder& folder) {
   const std::string directory = m.settings.dataPath + "DIRECTRI.TXT";
   // The name as the directory spells it: a hand-edited directory may hold
   // it in small letters, and its file is found whatever the case.
@@ -435,9 +434,9 @@ std::string findList(Module& m, const std::string& name) {
         }
     }
   } catch (const DosError& e) {
-    throw CommandError(describe(e, directory));
+    throw CommandError(folder.describe(e, directory));
   }
-  if (listed.empty()) throw CommandError("no list " + name + " in the list directory " + directory);
+  if (listed.empty()) throw CommandError("no list " + name + " in the list directory " + folder.shown(directory));
   const std::string file = listFileName(m.settings.dataPath, listed);
   try {
     // Opened to be sure it can be read: a file that cannot be read is its
@@ -445,7 +444,7 @@ std::string findList(Module& m, const std::string& name) {
     m.files.openRead(file);
     m.files.closeAll();
   } catch (const DosError& e) {
-    throw CommandError(describe(e, file));
+    throw CommandError(folder.describe(e, file));
   }
   return file;
 }
@@ -538,7 +537,7 @@ int makeCommand(const std::vector<std::string>& args) {
     say(e.what());
     return 1;
   } catch (const DosError& e) {
-    say(describe(e, maker.listFile));
+    say(describe(e, maker.listShown));
     return 1;
   } catch (const std::runtime_error& e) {  // the PDF could not be made
     say(e.what());

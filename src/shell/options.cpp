@@ -171,13 +171,14 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"large", no_argument, nullptr, kLarge},         {"font-size", required_argument, nullptr, kFontSize},
       {"per-page", required_argument, nullptr, kPerPage},
       {"keys-per-page", required_argument, nullptr, kKeysPerPage},
+      {"quiet", no_argument, nullptr, 'q'},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
   bool halfGiven = false;
   std::vector<std::string> sheetOptions;  // those that only a worksheet has
   std::vector<std::string> operands;
-  scan(cmd, args, "p:g:H:d:w:m:s:n:Sf:P:o:h", longOptions,
+  scan(cmd, args, "p:g:H:d:w:m:s:n:Sf:P:o:qh", longOptions,
        [&](int c, const std::string& v) {
          switch (c) {
            case 'h': o.help = true; break;
@@ -263,6 +264,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              if (v.empty()) usage(cmd, "--output needs a file name");
              o.output = v == "-" ? std::string() : v;
              break;
+           case 'q': o.quiet = true; break;
            case kAllowRepeats: o.allowRepeats = true; break;
            case kOrder: {
              const std::string l = lower(v);
@@ -393,6 +395,8 @@ ImportOptions parseImport(const std::vector<std::string>& args) {
   if (operands.empty()) usage(cmd, "which file? give it: vonk import FILE [NAME]");
   if (operands.size() > 2) usage(cmd, "a file and a name at most, not also '" + operands[2] + "'");
   o.file = operands[0];
+  if (o.file == "-" && operands.size() < 2)
+    usage(cmd, "standard input has no file name to name the list after; give one: vonk import - NAME");
   if (operands.size() == 2) {
     try {
       o.name = checkedListName(operands[1]);
@@ -405,15 +409,13 @@ ImportOptions parseImport(const std::vector<std::string>& args) {
 
 namespace {
 
-ListOptions parseListCommand(const std::string& cmd, const std::vector<std::string>& args, bool wantsList,
-                             bool hasPath) {
+ListOptions parseListCommand(const std::string& cmd, const std::vector<std::string>& args, bool wantsList) {
   static const option withPath[] = {{"path", required_argument, nullptr, 'p'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
-  static const option helpOnly[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
   ListOptions o;
   std::vector<std::string> operands;
-  scan(cmd, args, hasPath ? "p:h" : "h", hasPath ? withPath : helpOnly,
+  scan(cmd, args, "p:h", withPath,
        [&](int c, const std::string& v) {
          if (c == 'h') o.help = true;
          else if (c == 'p') o.path = v;
@@ -435,11 +437,9 @@ ListOptions parseListCommand(const std::string& cmd, const std::vector<std::stri
 
 }  // namespace
 
-ListOptions parseLists(const std::vector<std::string>& args) { return parseListCommand("lists", args, false, true); }
-ListOptions parseShow(const std::vector<std::string>& args) { return parseListCommand("show", args, true, true); }
-ListOptions parseSamples(const std::vector<std::string>& args) {
-  return parseListCommand("samples", args, false, false);
-}
+ListOptions parseLists(const std::vector<std::string>& args) { return parseListCommand("lists", args, false); }
+ListOptions parseShow(const std::vector<std::string>& args) { return parseListCommand("show", args, true); }
+ListOptions parseSamples(const std::vector<std::string>& args) { return parseListCommand("samples", args, false); }
 
 const char* const kMainHelpStart =
     "Usage: vonk [COMMAND [OPTIONS]]\n"
@@ -464,8 +464,9 @@ const char* const kMakeHelp =
     "Makes word-search puzzles of the saved list LIST: the words hidden, the\n"
     "grid filled and the page laid out as the puzzle maker does it.\n"
     "\n"
-    "  -p, --path PATH          the data path of the list, as the settings take it\n"
-    "                           (C:\\LISTS\\ or A:); default the current folder\n"
+    "  -p, --path PATH          the folder of the list (/home/me/lists, lists/), or\n"
+    "                           a data path as the settings take it (C:\\LISTS\\,\n"
+    "                           A:); default the current folder\n"
     "  -g, --grid full|reduced|ROWSxCOLUMNS|SHAPE|FILE\n"
     "                           the box grid of 22 rows of 23 letters (default),\n"
     "                           the 15 x 15 grid, a box from 5x5 to 22x23 (such\n"
@@ -499,8 +500,9 @@ const char* const kMakeHelp =
     "                           /etc/papersize or PAPERSIZE, else A4)\n"
     "  -P, --printer 1|2        the page of a continuous-feed (1) or single-sheet\n"
     "                           (2) printer; default the type PSWITCH.DAT holds\n"
-    "  -o, --output FILE        write FILE, whole or not at all (default standard\n"
-    "                           output)\n"
+    "  -o, --output FILE        write FILE, whole or not at all (default or -:\n"
+    "                           standard output)\n"
+    "  -q, --quiet              no progress on the terminal for a long run\n"
     "      --allow-repeats      let the filler letters spell a listed word again\n"
     "      --case upper|lower   with json or pdf: the letters in capitals (default)\n"
     "                           or small, as children learn them first\n"
@@ -526,37 +528,40 @@ const char* const kImportHelp =
     "Usage: vonk import FILE [NAME] [OPTIONS]\n"
     "Makes the word list NAME of FILE, a plain UTF-8 text file with one word or\n"
     "phrase a line (at most 30, each at most 15 characters; blank lines are\n"
-    "skipped). NAME defaults to the file's name, cut to a list name.\n"
+    "skipped). NAME defaults to the file's name, cut to a list name. FILE -\n"
+    "is standard input, and needs a NAME.\n"
     "\n"
-    "  -p, --path PATH   the data path to save the list in (default the current\n"
-    "                    folder)\n"
+    "  -p, --path PATH   the folder or data path to save the list in (default\n"
+    "                    the current folder)\n"
     "  -r, --replace     replace a list of that name\n"
     "  -h, --help        show this help and exit\n"
     "\n"
     "Example:\n"
-    "  vonk import week3.txt WEEK3\n";
+    "  vonk import week3.txt WEEK3\n"
+    "  grep -v '^#' words.txt | vonk import - WEEK3\n";
 
 const char* const kListsHelp =
     "Usage: vonk lists [OPTIONS]\n"
     "Shows the names in the list directory, one a line.\n"
     "\n"
-    "  -p, --path PATH   the data path (default the current folder)\n"
+    "  -p, --path PATH   the folder or data path (default the current folder)\n"
     "  -h, --help        show this help and exit\n";
 
 const char* const kShowHelp =
     "Usage: vonk show LIST [OPTIONS]\n"
     "Shows the words of the list LIST, one a line.\n"
     "\n"
-    "  -p, --path PATH   the data path (default the current folder)\n"
+    "  -p, --path PATH   the folder or data path (default the current folder)\n"
     "  -h, --help        show this help and exit\n";
 
 const char* const kSamplesHelp =
-    "Usage: vonk samples\n"
+    "Usage: vonk samples [OPTIONS]\n"
     "Copies the sample word lists into the current folder and adds them to its\n"
     "list directory, and the ready shapes (HEART.PUZ, STAR.PUZ, ...) beside them\n"
     "for the puzzle maker's grid type 2. A file that is already there is left\n"
     "as it is.\n"
     "\n"
+    "  -p, --path PATH   copy them into this folder or data path instead\n"
     "  -h, --help        show this help and exit\n";
 
 }  // namespace vonk::shell

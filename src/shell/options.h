@@ -81,6 +81,7 @@ struct MakeOptions {
   int perPage = 1;               // sheets to a page: 1, 2 or 4
   int keysPerPage = 4;           // answer keys to a page: 1, 2 or 4
   std::string output;            // "" standard output
+  bool quiet = false;            // no progress on the terminal
   bool allowRepeats = false;
   bool strict = false;
   bool longestFirst = true;      // the order of hiding; false: the list's
