@@ -35,6 +35,7 @@
 #include "puzzle/puzzle.h"
 #include "shell/machine.h"
 #include "shell/outfile.h"
+#include "shell/progress.h"
 #include "shell/puzzlejson.h"
 
 namespace vonk::shell {
@@ -495,6 +496,8 @@ int makeCommand(const std::vector<std::string>& args) {
 
   bool allPlaced = true;
   try {
+    // Ended before the message of a failure, as the try block is left.
+    Progress progress(!o.quiet && Progress::wanted(o.output), o.count);
     const OutputFormat& format = formatOf(o.format);
     std::vector<paper::Worksheet> sheets;
     out->write(format.begin(maker));
@@ -521,7 +524,7 @@ int makeCommand(const std::vector<std::string>& args) {
         }
         for (const std::string& note : made[i].blockedNotes) said += "vonk make: seed " + seed + ": " + note + "\n";
       }
-      if (!said.empty()) std::fwrite(said.data(), 1, said.size(), stderr);
+      progress.say(said);
       for (std::size_t i = 0; i < made.size(); ++i)
         if (!made[i].messageShort.empty())
           throw CommandError("seed " + first.next(from + static_cast<int>(i)).text() + ": " + made[i].messageShort);
@@ -530,9 +533,12 @@ int makeCommand(const std::vector<std::string>& args) {
         if (o.format == Format::Pdf) sheets.push_back(std::move(made[i].sheet));
         else out->write(made[i].bytes);
       }
+      progress.made(from + static_cast<int>(made.size()));
     }
+    if (o.format == Format::Pdf) progress.lastStep("writing the PDF");
     out->write(format.end(maker, sheets));
     out->commit();
+    progress.finish();
   } catch (const OutputError& e) {
     say(e.what());
     return 1;
