@@ -33,5 +33,6 @@ int main(int argc, char** argv) {
     }
   }
   if (int status = vonk::handleCommandLine(argc, argv, "vonk"); status >= 0) return status;
-  return vonk::runOnTerminal("VONK", [](vonk::Platform& p) { vonk::runLauncher(p); });
+  // A newcomer who leaves a folder without lists learns where the samples are.
+  return vonk::runOnTerminal("VONK", [](vonk::Platform& p) { vonk::runLauncher(p); }, vonk::shell::noListsHint);
 }

@@ -51,6 +51,36 @@ std::vector<std::string> directoryNames(Module& m) {
   return names;
 }
 
+// Small counts in words, as a sentence has them.
+std::string counted(std::size_t n) {
+  static const char* const kWords[] = {"no", "one", "two", "three", "four", "five", "six",
+                                       "seven", "eight", "nine", "ten", "eleven", "twelve"};
+  return n < std::size(kWords) ? kWords[n] : std::to_string(n);
+}
+
+// A value as the shell reads it back: quoted when it holds anything but
+// letters, digits and . / : _ -.
+std::string shellWord(const std::string& value) {
+  if (!value.empty() && value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789./:_-") ==
+                            std::string::npos)
+    return value;
+  std::string quoted = "'";
+  for (char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The way to the sample lists for a data folder without lists; "" when
+// there are no samples to copy.
+std::string samplesHint(const DataFolder& folder) {
+  const std::size_t samples = sampleFiles(".WHL").size();
+  if (samples == 0) return {};
+  const std::string lists = counted(samples) + (samples == 1 ? " sample list" : " sample lists");
+  if (folder.typed().empty())
+    return "No word lists here. `vonk samples` copies " + lists + " into this folder.\n";
+  return "No word lists in " + folder.typed() + ". `vonk samples --path " + shellWord(folder.typed()) + "` copies " +
+         lists + " there.\n";
+}
+
 int listsCommand(const std::vector<std::string>& args) {
   const ListOptions o = parseLists(args);
   if (o.help) {
@@ -65,7 +95,10 @@ int listsCommand(const std::vector<std::string>& args) {
     Module m(p);
     m.settings.dataPath = folder.dataPath();
     try {
-      for (const std::string& name : directoryNames(m)) std::cout << cp437ToUtf8(name) << '\n';
+      const std::vector<std::string> names = directoryNames(m);
+      for (const std::string& name : names) std::cout << cp437ToUtf8(name) << '\n';
+      // The way on for a person at the terminal; a script reads nothing.
+      if (names.empty() && ::isatty(STDERR_FILENO)) std::cerr << samplesHint(folder);
     } catch (const DosError& e) {
       say("lists", folder.describe(e, m.settings.dataPath + kDirectoryFile));
       return 1;
@@ -380,6 +413,19 @@ int helpCommand(const std::vector<std::string>& args) {
 
 std::string describe(const DosError& e, const std::string& name) {
   return name + ": " + errorText(e.number()) + " (error " + std::to_string(e.number()) + ")";
+}
+
+std::string noListsHint() {
+  try {
+    const DataFolder folder("");
+    ShellMachine machine;
+    Platform p = machine.platform();
+    Module m(p);
+    m.settings.dataPath = folder.dataPath();
+    return directoryNames(m).empty() ? samplesHint(folder) : std::string();
+  } catch (const std::exception&) {
+    return {};  // a folder that cannot be read is no newcomer's
+  }
 }
 
 bool isCommand(const std::string& word) { return commandNamed(word) != nullptr; }

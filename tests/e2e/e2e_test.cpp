@@ -324,11 +324,13 @@ TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
   while (thanks < s.size() && s[thanks] != "Thank you for using VONK.") ++thanks;
   ASSERT_LT(thanks + 2, s.size()) << t.dump();
   EXPECT_EQ(thanks, 0u) << "the normal screen is cleared first\n" << t.dump();
-  EXPECT_EQ(s[thanks + 1], "exit=0");
+  // A folder without lists: the way to the samples, after the last screen.
+  EXPECT_EQ(s[thanks + 1], "No word lists here. `vonk samples` copies five sample lists into this folder.") << t.dump();
+  EXPECT_EQ(s[thanks + 2], "exit=0");
   const std::string thanksRow = t.screen(true)[thanks];
   EXPECT_EQ(thanksRow.rfind("\x1b[30m\x1b[47mThank you for using VONK.", 0), 0u) << thanksRow;
   EXPECT_TRUE(terminalRestored(t)) << t.dump();
-  EXPECT_TRUE(t.waitFor([&](const auto& lines) { return lines[thanks + 2] == Tmux::kPrompt; }))
+  EXPECT_TRUE(t.waitFor([&](const auto& lines) { return lines[thanks + 3] == Tmux::kPrompt; }))
       << "a shell prompt follows\n" << t.dump();
 
   // Each frame went to the terminal in one write().
@@ -340,6 +342,33 @@ TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
     EXPECT_EQ((*it)[2], "1") << (*it)[0];
   }
   EXPECT_GE(frames, 6);
+}
+
+// The way to the samples is for a newcomer at the terminal: not said in a
+// folder that has a list, nor into a file that standard error goes to.
+TEST(EndToEnd, TheSamplesHintOnlyForAPersonInAFolderWithoutLists) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "a list in the folder" : "standard error to a file");
+    if (listed) {
+      std::ofstream(t.dir() / "DIRECTRI.TXT") << "ZOO\r\n";
+      std::ofstream(t.dir() / "ZOO.WHL") << listFile({"LION"});
+    } else {
+      fs::remove(t.dir() / "DIRECTRI.TXT");
+      fs::remove(t.dir() / "ZOO.WHL");
+    }
+    t.command("clear; " + quoted(VONK_BINARY) + (listed ? "" : " 2>said") + "; echo \"exit=$?\"");
+    ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 24, kQuestion); })) << t.dump();
+    t.bytes("43");  // C
+    ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+    t.bytes("58");  // X
+    ASSERT_TRUE(t.waitForText("exit=0")) << t.dump();
+    EXPECT_EQ(t.dump().find("vonk samples"), std::string::npos) << t.dump();
+    if (!listed) {
+      EXPECT_EQ(slurp(t.dir() / "said"), "");
+    }
+  }
 }
 
 TEST(EndToEnd, SigtermRestoresTheTerminal) {
