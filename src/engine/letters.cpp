@@ -4,7 +4,8 @@
 
 namespace vonk {
 
-std::string Letters::utf8(std::string_view codes, bool smallLetters) const {
+std::string Letters::utf8(std::string_view codes, bool smallLetters, bool asWord) const {
+  if (smallLetters && asWord && smallWord) return smallWord(utf8(codes));
   std::string out;
   for (const char ch : codes) {
     const auto code = static_cast<unsigned char>(ch);

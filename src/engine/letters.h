@@ -4,6 +4,7 @@
 // turns the codes into text through this table.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,14 @@ struct Letters {
   std::array<std::string, 256> small;
   // The codes the filler draws, each as likely.
   std::string filler;
+  // A word's text in small letters as its language writes them, where a
+  // letter's small form depends on its place (a final sigma); none: letter
+  // by letter.
+  std::function<std::string(const std::string&)> smallWord;
 
-  // Codes as UTF-8 text, in small letters with smallLetters.
-  std::string utf8(std::string_view codes, bool smallLetters = false) const;
+  // Codes as UTF-8 text, in small letters with smallLetters: a grid's
+  // cells letter by letter, a word (asWord) as a word.
+  std::string utf8(std::string_view codes, bool smallLetters = false, bool asWord = false) const;
   // A code whose character code page 437 holds at that code: a puzzle of
   // such codes alone prints on a code-page printer as it is.
   bool inCodePage(unsigned char code) const;

@@ -194,6 +194,11 @@ CodedWords codedWords(const std::vector<std::vector<std::string>>& words, bool t
     if (const std::string s = utf8Of(composed(small)); s != ch) letters->small[code] = s;
   }
   for (const std::string& ch : filler) letters->filler.push_back(static_cast<char>(codeOf[ch]));
+  letters->smallWord = [turkish](const std::string& word) {
+    icu::UnicodeString small = unicodeOf(word);
+    small.toLower(caseLocale(turkish));
+    return utf8Of(composed(small));
+  };
   for (const auto& word : words) {
     std::string codes;
     for (const std::string& ch : word) codes.push_back(static_cast<char>(codeOf[ch]));

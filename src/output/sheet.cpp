@@ -78,15 +78,15 @@ paper::Worksheet worksheetOf(const Puzzle& puzzle, const SheetLayout& layout, co
   // The letters of a puzzle of any alphabet are their own glyphs, in small
   // letters by the rules of their language; the others are code page 437.
   const Letters* letters = puzzle.options.letters.get();
-  auto text = [&](const std::string& codes) {
-    if (letters) return letters->utf8(codes, layout.lowerCase);
+  auto text = [&](const std::string& codes, bool asWord) {
+    if (letters) return letters->utf8(codes, layout.lowerCase, asWord);
     return cp437ToUtf8(layout.lowerCase ? lowerCase(codes) : codes);
   };
   w.footer = "seed " + seedText + "  \xFA  words run " + kDirections[directions];
-  for (std::string& row : w.rows) row = text(row);
-  for (std::string& word : w.words) word = text(word);
-  for (std::string& word : w.notInGrid) word = text(word);
-  w.message = text(w.message);
+  for (std::string& row : w.rows) row = text(row, false);
+  for (std::string& word : w.words) word = text(word, true);
+  for (std::string& word : w.notInGrid) word = text(word, true);
+  w.message = text(w.message, false);
   w.footer = cp437ToUtf8(w.footer);
   return w;
 }

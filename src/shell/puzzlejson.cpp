@@ -68,8 +68,9 @@ namespace {
 
 // A string as the compact form writes it: quotes and backslashes escaped,
 // and every control code as its escape.
-void appendString(std::string& out, std::string_view codes, const PuzzleRecord& r) {
-  const std::string utf8 = r.letters ? r.letters->utf8(codes, r.small) : cp437ToUtf8(codes);
+// A row's cells are small letters one by one, a word's as a word.
+void appendString(std::string& out, std::string_view codes, const PuzzleRecord& r, bool word = true) {
+  const std::string utf8 = r.letters ? r.letters->utf8(codes, r.small, word) : cp437ToUtf8(codes);
   out += '"';
   for (const char ch : utf8) {
     const auto u = static_cast<unsigned char>(ch);
@@ -99,7 +100,7 @@ void appendRows(std::string& out, const std::vector<std::string>& rows, const Pu
   out += '[';
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) out += ',';
-    appendString(out, rows[i], r);
+    appendString(out, rows[i], r, false);
   }
   out += ']';
 }
