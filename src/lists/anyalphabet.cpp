@@ -112,7 +112,10 @@ WordCharacters wordCharactersOf(std::string_view line, bool turkish) {
       break;
     }
     const bool letter = u_isalpha(cp) != 0;
-    if (!letter && cp437FromCodePoint(static_cast<char32_t>(cp)) < 0) {
+    // What a saved list holds: code page 437 from code 32 on, but 127 (its
+    // glyphs of the control codes are not characters anyone types).
+    const int code = cp437FromCodePoint(static_cast<char32_t>(cp));
+    if (!letter && (code < 32 || code == 127)) {
       out.fault = "the character " + namedCharacter(utf8Of(cp)) + " is neither a letter nor one a word list can hold";
       break;
     }
