@@ -321,6 +321,52 @@ TEST(WordFile, MarksAreWarnedAsImportWarnsAndHidden) {
   EXPECT_EQ(json::parse(r.out)["puzzles"][0]["words"][0]["word"], "ROCK'N'ROLL");
 }
 
+// The readings of word in the grids of a document, in any direction, that
+// take at least one filler cell.
+int fillerReadings(const json& doc, const std::u32string& word) {
+  int found = 0;
+  for (const json& p : doc["puzzles"]) {
+    std::vector<std::u32string> grid, solution;
+    for (const json& row : p["grid"]) grid.push_back(codePoints(row.get<std::string>()));
+    for (const json& row : p["solution"]) solution.push_back(codePoints(row.get<std::string>()));
+    const int rows = static_cast<int>(grid.size()), columns = static_cast<int>(grid[0].size());
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        for (int dr = -1; dr <= 1; ++dr)
+          for (int dc = -1; dc <= 1; ++dc) {
+            if (dr == 0 && dc == 0) continue;
+            bool reads = true, filler = false;
+            for (int k = 0; k < static_cast<int>(word.size()) && reads; ++k) {
+              const int rr = r + dr * k, cc = c + dc * k;
+              reads = rr >= 0 && rr < rows && cc >= 0 && cc < columns &&
+                      grid[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)] == word[static_cast<std::size_t>(k)];
+              filler = filler || (reads && solution[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)] == U'.');
+            }
+            found += reads && filler;
+          }
+  }
+  return found;
+}
+
+TEST(WordFile, BlockedWordsStayOutOfALatinFiller) {
+  TempDir d;
+  d.write("polish.txt", "źdźbło\ngęś\nżółw\n");
+  d.write("block.txt", "ABE\nERA\nTOR\nNIE\nOKA\n");
+  const std::vector<std::u32string> blocked = {U"ABE", U"ERA", U"TOR", U"NIE", U"OKA"};
+  std::vector<std::string> args = {"--word-file", "polish.txt", "--seed", "20", "--count", "20", "-S", "-f", "json"};
+  const Ran free = make(d, args);
+  args.insert(args.end(), {"--block", "block.txt"});
+  const Ran kept = make(d, args);
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  int readings = 0, left = 0;
+  for (const std::u32string& w : blocked) {
+    readings += fillerReadings(json::parse(free.out), w);
+    left += fillerReadings(json::parse(kept.out), w);
+  }
+  EXPECT_GT(readings, 0) << "twenty grids drawn freely spell some of them";
+  EXPECT_EQ(left, 0);
+}
+
 TEST(WordFile, GoesInPlaceOfAListNotBesideIt) {
   TempDir d;
   d.write("words.txt", "кот\n");
