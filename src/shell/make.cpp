@@ -1,7 +1,7 @@
 #include "shell/make.h"
 
-#include <sched.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include "engine/engine.h"
 #include "engine/puzzle.h"
 #include "grids/grids.h"
+#include "lists/anyalphabet.h"
 #include "lists/lists.h"
 #include "lists/order.h"
 #include "output/output.h"
@@ -34,7 +35,6 @@
 #include "output/views.h"
 #include "paper/lazy.h"
 #include "puzzle/puzzle.h"
-#include "lists/anyalphabet.h"
 #include "shell/importer.h"
 #include "shell/machine.h"
 #include "shell/outfile.h"
@@ -152,7 +152,9 @@ std::string wordFileText(const std::string& path) {
     if (n <= 0) {
       const int why = errno;
       if (!standardInput) ::close(fd);
-      if (n < 0) throw CommandError("cannot read " + (standardInput ? std::string("standard input") : path) + ": " + std::strerror(why));
+      if (n < 0)
+        throw CommandError("cannot read " + (standardInput ? std::string("standard input") : path) + ": " +
+                           std::strerror(why));
       break;
     }
     text.append(buf, static_cast<std::size_t>(n));
@@ -250,6 +252,8 @@ struct Maker {
     letters = words.letters;
     const bool reduced = o.grid == GridKind::Reduced;
     const std::size_t from = reduced && o.half == 2 ? 15 : 0, most = reduced ? 15 : words.words.size();
+    if (from >= words.words.size())
+      throw CommandError("--half 2 takes words 16 to 30, and " + shown + " has " + std::to_string(words.words.size()));
     for (std::size_t i = from; i < words.words.size() && i < from + most; ++i) items.push_back(words.words[i]);
     // The printed page and the saved file are of code page 437: a letter
     // beyond it would print as another one.

@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <tuple>
 
 #include "paper/pdfread.h"
 #include "shell/spawn.h"
@@ -365,6 +366,25 @@ TEST(WordFile, BlockedWordsStayOutOfALatinFiller) {
   }
   EXPECT_GT(readings, 0) << "twenty grids drawn freely spell some of them";
   EXPECT_EQ(left, 0);
+}
+
+TEST(WordFile, TheReducedGridTakesFifteenAsOfAList) {
+  TempDir d;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20; ++i) lines.push_back("ΛΟΓΟΣ" + std::string(1, static_cast<char>('A' + i)));
+  d.write("words.txt", joined(lines));
+  for (const auto& [half, first, count] : {std::tuple{"1", 0, 15}, std::tuple{"2", 15, 5}}) {
+    SCOPED_TRACE(half);
+    const Ran r = make(d, {"--word-file", "words.txt", "-g", "reduced", "-H", half, "--seed", "2", "-f", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json words = json::parse(r.out)["puzzles"][0]["words"];
+    ASSERT_EQ(words.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(words[0]["word"], lines[static_cast<std::size_t>(first)]);
+  }
+  d.write("few.txt", "ΛΟΓΟΣ\n");
+  const Ran few = make(d, {"--word-file", "few.txt", "-g", "reduced", "-H", "2", "--seed", "2", "-f", "json"});
+  EXPECT_EQ(few.status, 1);
+  EXPECT_EQ(few.err, "vonk make: --half 2 takes words 16 to 30, and few.txt has 1\n");
 }
 
 TEST(WordFile, GoesInPlaceOfAListNotBesideIt) {
