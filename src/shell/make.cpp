@@ -1,5 +1,6 @@
 #include "shell/make.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "engine/engine.h"
 #include "engine/puzzle.h"
 #include "grids/grids.h"
+#include "lists/anyalphabet.h"
 #include "lists/lists.h"
 #include "lists/order.h"
 #include "output/output.h"
@@ -33,6 +35,7 @@
 #include "output/views.h"
 #include "paper/lazy.h"
 #include "puzzle/puzzle.h"
+#include "shell/importer.h"
 #include "shell/machine.h"
 #include "shell/outfile.h"
 #include "shell/progress.h"
@@ -129,6 +132,42 @@ std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& la
   return rows;
 }
 
+// The most of a file of words that is read, as vonk import reads one: a
+// device that never ends is refused before it fills memory.
+constexpr std::size_t kLargestWordFile = 1 << 20;
+
+// The bytes of a file of words, or of standard input for "-" (a pipe, a
+// file or what a user types at a terminal, to its end). Throws CommandError.
+std::string wordFileText(const std::string& path) {
+  const bool standardInput = path == "-";
+  std::error_code ec;
+  if (!standardInput && std::filesystem::is_directory(path, ec))
+    throw CommandError("cannot read " + path + ": it is a folder");
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw CommandError("cannot read " + path + ": " + std::strerror(errno));
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int why = errno;
+      if (!standardInput) ::close(fd);
+      if (n < 0)
+        throw CommandError("cannot read " + (standardInput ? std::string("standard input") : path) + ": " +
+                           std::strerror(why));
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > kLargestWordFile) {
+      if (!standardInput) ::close(fd);
+      throw CommandError((standardInput ? std::string("standard input") : path) +
+                         " is larger than a file of words can be (more than 1 MiB)");
+    }
+  }
+  return text;
+}
+
 // The puzzles of one command: the list, the shape and the printer switch
 // read once, then each puzzle made by makePuzzle and shown in the format.
 struct Maker {
@@ -172,24 +211,73 @@ struct Maker {
     Platform platform = machine.platform();
     Module m{platform};
     m.settings.dataPath = folder.dataPath();
-    listFile = findList(m, o.list, folder);
-    listShown = folder.shown(listFile);
-    listName = m.dir.listNames[m.run.chosenListIndex];
-    try {
-      const bool reduced = o.grid == GridKind::Reduced;
-      items = readListItems(m, listFile, reduced ? 15 : kListSlots, reduced && o.half == 2 ? 15 : 0);
-      // A hand-edited item longer than a list word is hidden and printed as
-      // the list shows it, cut to a word's length.
-      for (std::string& item : items) item = shownWord(item);
-    } catch (const DosError& e) {
-      throw CommandError(describe(e, listShown));
+    if (!o.wordFile.empty()) {
+      readWordFileItems();
+    } else {
+      listFile = findList(m, o.list, folder);
+      listShown = folder.shown(listFile);
+      listName = m.dir.listNames[m.run.chosenListIndex];
+      try {
+        const bool reduced = o.grid == GridKind::Reduced;
+        items = readListItems(m, listFile, reduced ? 15 : kListSlots, reduced && o.half == 2 ? 15 : 0);
+        // A hand-edited item longer than a list word is hidden and printed as
+        // the list shows it, cut to a word's length.
+        for (std::string& item : items) item = shownWord(item);
+      } catch (const DosError& e) {
+        throw CommandError(describe(e, listShown));
+      }
     }
     if (o.grid == GridKind::Shape) shape = shapeOf(shapeFile(o.shapeFile));
     options.blocked = blockedWords(m);
+    options.letters = letters;
     options.fillWithTheListsLetters = options.blocked != nullptr;
     printerType = o.printerType != 0 ? o.printerType : readPrinterSwitch(m.files);
     places.listName = listName;
   }
+
+  // The words of --word-file, any alphabet: each fault and warning said
+  // as vonk import says it, a fault ending the command; the grid takes 15
+  // of them as it takes 15 of a list's.
+  std::shared_ptr<const Letters> letters;
+  void readWordFileItems() {
+    const std::string shown = o.wordFile == "-" ? "standard input" : o.wordFile;
+    const WordFile words = readWordFile(wordFileText(o.wordFile));
+    std::vector<std::pair<ImportFault, bool>> notes;
+    for (const ImportFault& f : words.faults) notes.emplace_back(f, true);
+    for (const ImportFault& w : words.warnings) notes.emplace_back(w, false);
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first.line < b.first.line; });
+    for (const auto& [f, fault] : notes)
+      say(shown + (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) + ": " + (fault ? "" : "warning: ") +
+          f.what);
+    if (!words.faults.empty())
+      throw CommandError(shown + ": " + std::to_string(words.faults.size()) +
+                         (words.faults.size() == 1 ? " fault" : " faults") + ", so no puzzle is made");
+    if (words.words.empty()) throw CommandError(shown + " holds no words");
+    listName = o.list;
+    letters = words.letters;
+    const bool reduced = o.grid == GridKind::Reduced;
+    const std::size_t from = reduced && o.half == 2 ? 15 : 0, most = reduced ? 15 : words.words.size();
+    if (from >= words.words.size())
+      throw CommandError("--half 2 takes words 16 to 30, and " + shown + " has " + std::to_string(words.words.size()));
+    for (std::size_t i = from; i < words.words.size() && i < from + most; ++i) items.push_back(words.words[i]);
+    // The printed page and the saved file are of code page 437: a letter
+    // beyond it would print as another one.
+    if (o.format != Format::Page && o.format != Format::Puz) return;
+    const char* format = o.format == Format::Page ? "page" : "puz";
+    for (std::size_t i = 0; i < words.words.size(); ++i)
+      for (const char code : words.words[i])
+        if (!letters->inCodePage(static_cast<unsigned char>(code)))
+          throw CommandError(shown + ":" + std::to_string(words.lines[i]) + ": the letter " +
+                             namedCharacter(letters->utf8(std::string(1, code))) +
+                             " is not in code page 437, which --format " + format + " writes; use json or pdf");
+    for (const char code : letters->filler)
+      if (!letters->inCodePage(static_cast<unsigned char>(code)))
+        throw CommandError(shown + ": the filler letter " + namedCharacter(letters->utf8(std::string(1, code))) +
+                           " is not in code page 437, which --format " + format + " writes; use json or pdf");
+  }
+
+  // Codes as UTF-8 text: the words' own letters, or code page 437.
+  std::string utf8(const std::string& codes) const { return letters ? letters->utf8(codes) : cp437ToUtf8(codes); }
 
   // A puzzle depends on its seed alone: any number are made at once, each
   // with a generator of its own.
@@ -284,7 +372,9 @@ struct Maker {
       r.repeats.push_back({puzzle.entries[static_cast<std::size_t>(h.item)].listed,
                            firstLetter(rep.at, static_cast<int>(h.letters.size())), rep.hiddenLettersOnly});
     }
-    if (o.lowerCase) {
+    r.letters = letters;
+    r.small = letters && o.lowerCase;
+    if (o.lowerCase && !letters) {
       for (std::string& row : r.rows) row = lowerCase(row);
       for (std::string& row : r.solutionRows) row = lowerCase(row);
       for (WordRecord& w : r.words) {
@@ -519,7 +609,7 @@ int makeCommand(const std::vector<std::string>& args) {
       for (std::size_t i = 0; i < made.size(); ++i) {
         const std::string seed = first.next(from + static_cast<int>(i)).text();
         for (const std::string& word : made[i].notFit) {
-          said += "vonk make: seed " + seed + ": " + cp437ToUtf8(word) + " did not fit\n";
+          said += "vonk make: seed " + seed + ": " + maker.utf8(word) + " did not fit\n";
           allPlaced = false;
         }
         for (const std::string& note : made[i].blockedNotes) said += "vonk make: seed " + seed + ": " + note + "\n";

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/files.h"
+#include "shell/importer.h"
 
 namespace vonk::shell {
 
@@ -103,6 +104,7 @@ constexpr int kLarge = 1013;
 constexpr int kFontSize = 1014;
 constexpr int kPerPage = 1015;
 constexpr int kKeysPerPage = 1016;
+constexpr int kWordFile = 1017;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -172,6 +174,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"per-page", required_argument, nullptr, kPerPage},
       {"keys-per-page", required_argument, nullptr, kKeysPerPage},
       {"quiet", no_argument, nullptr, 'q'},
+      {"word-file", required_argument, nullptr, kWordFile},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
@@ -351,6 +354,10 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              sheetOptions.push_back(name);
              break;
            }
+           case kWordFile:
+             if (v.empty()) usage(cmd, "--word-file needs a file of words, or - for standard input");
+             o.wordFile = v;
+             break;
            default: break;
          }
        },
@@ -361,12 +368,19 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
   if (o.large && o.fontSize != 0) usage(cmd, "--large and --font-size exclude each other: --large is --font-size 16");
   if (o.lowerCase && o.format != Format::Json && o.format != Format::Pdf)
     usage(cmd, "--case lower is for --format json or pdf: the printed page and the saved file are in capitals");
-  if (operands.empty()) usage(cmd, "which list? give its name: vonk make LIST");
-  if (operands.size() > 1) usage(cmd, "one list at a time, not also '" + operands[1] + "'");
-  try {
-    o.list = checkedListName(operands[0]);
-  } catch (const UsageError& e) {
-    usage(cmd, e.what());
+  if (!o.wordFile.empty()) {
+    if (!operands.empty())
+      usage(cmd, "--word-file takes the place of a list: give the file or a list's name, not also '" + operands[0] + "'");
+    o.list = o.wordFile == "-" ? "" : listNameOfFile(o.wordFile).name;
+    if (o.list.empty()) o.list = "WORDS";
+  } else {
+    if (operands.empty()) usage(cmd, "which list? give its name: vonk make LIST");
+    if (operands.size() > 1) usage(cmd, "one list at a time, not also '" + operands[1] + "'");
+    try {
+      o.list = checkedListName(operands[0]);
+    } catch (const UsageError& e) {
+      usage(cmd, e.what());
+    }
   }
   if (halfGiven && o.grid != GridKind::Reduced) usage(cmd, "--half goes with --grid reduced");
   if (!o.paper.empty() && o.format != Format::Pdf) usage(cmd, "--paper goes with --format pdf");
@@ -482,6 +496,8 @@ const char* const kMakeHelp =
     "                           in list order either way\n"
     "      --keep-trying N      try a word that does not fit again, up to N times\n"
     "                           (default 3), as K does in the puzzle maker\n"
+    "      --word-file FILE|-   for LIST: words of any alphabet, one a line,\n"
+    "                           of FILE (its title) or - stdin (WORDS)\n"
     "  -w, --words listed|letters|blanks|scrambled\n"
     "                           how the word list shows (default listed)\n"
     "  -m, --mark _|.           the mark that stands for a letter (default _)\n"

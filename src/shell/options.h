@@ -52,6 +52,10 @@ inline constexpr int kLargeFontSize = 16;
 struct MakeOptions {
   bool help = false;
   std::string list;              // the list's name, upper case
+  // A file of words (any alphabet, one a line; "-" standard input) in
+  // place of a saved list; list is then the name of its titles: the file's
+  // name as vonk import makes a list name of it, WORDS for "-".
+  std::string wordFile;
   std::string path;              // the data path as typed ("" the current folder)
   GridKind grid = GridKind::Full;
   std::string shapeFile;         // host path of the saved puzzle, with GridKind::Shape
