@@ -77,8 +77,8 @@ ran=0
 for page in "${pages[@]}"; do
   name=${page#"$src"/}
   found=0
-  folder=$scratch/page-$ran
-  mkdir "$folder" && cd "$folder" || exit 1
+  folder=$(mktemp -d "$scratch/page-XXXXXX")
+  cd "$folder" || exit 1
   printf '%s\n' "$week3_txt" > week3.txt
   if ! "$vonk" samples > /dev/null 2> samples.err; then
     echo "vonk samples failed: $(cat samples.err)"
