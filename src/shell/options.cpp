@@ -467,7 +467,7 @@ const char* const kMainHelpEnd =
     "\n"
     "Examples:\n"
     "  vonk import week3.txt WEEK3\n"
-    "  vonk make WEEK3 --seed 100 --count 30 --solution -o week3.txt\n"
+    "  vonk make WEEK3 --seed 100 --count 30 --solution -o week3-pages.txt\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
