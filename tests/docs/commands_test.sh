@@ -2,15 +2,16 @@
 # The commands the guide shows run as written. Every line of a code block
 # (fenced, or indented by four spaces) of README.md and docs/*.md that
 # starts with "vonk " is run, in the order the page shows them, in a
-# scratch folder of the page's own that `vonk samples` has filled first,
+# scratch folder of the page's own that `vonk samples` has filled first
+# (so is a line that is one "mkdir ..." alone, a folder the reader makes),
 # with the built vonk first on the PATH. Each must end with exit status 0, and a file it names
 # with -o or > must be there and not empty afterwards.
 #
 # Changed before running, and only these (keep the list short):
 #   - a pipe into a printer (`| lp ...`, `| lpr ...`) writes to a file
 #     instead, so that nothing reaches a real printer;
-#   - the word file the guide asks the reader to write, week3.txt, is put
-#     in the folder beforehand (below).
+#   - the word files the guide asks the reader to write, week3.txt and
+#     greek.txt, are put in the folder beforehand (below).
 #
 # Usage: commands_test.sh VONK_BINARY SOURCE_DIR [PAGE...]
 # (the pages default to README.md and docs/*.md of SOURCE_DIR).
@@ -43,13 +44,18 @@ SUNSHINE
 STORM
 DRIZZLE
 FROST'
+greek_txt='ήλιος
+θάλασσα
+βουνό
+ποτάμι
+σύννεφο'
 
 # The commands of one page, as "LINE<TAB>COMMAND": lines of fenced blocks
 # and of indented blocks (four spaces after a blank line, not inside a
 # list), a trailing backslash joining the next line.
 commands_of() {
   awk '
-    function emit(text, at) { sub(/^[ \t]+/, "", text); if (text ~ /^vonk /) printf "%d\t%s\n", at, text }
+    function emit(text, at) { sub(/^[ \t]+/, "", text); if (text ~ /^vonk / || text ~ /^mkdir [^&|;]*$/) printf "%d\t%s\n", at, text }
     function take(text) {
       if (pending != "") { text = pending " " text; line = pendingAt } else { line = NR }
       if (text ~ /\\$/) { sub(/\\$/, "", text); pending = text; pendingAt = line; return }
@@ -80,6 +86,7 @@ for page in "${pages[@]}"; do
   folder=$(mktemp -d "$scratch/page-XXXXXX")
   cd "$folder" || exit 1
   printf '%s\n' "$week3_txt" > week3.txt
+  printf '%s\n' "$greek_txt" > greek.txt
   if ! "$vonk" samples > /dev/null 2> samples.err; then
     echo "vonk samples failed: $(cat samples.err)"
     exit 1
@@ -102,7 +109,8 @@ for page in "${pages[@]}"; do
     fi
     # The file a command writes must be there, with something in it.
     target=
-    if [[ $run =~ (^|[[:space:]])(-o|--output)[[:space:]]+([^[:space:]]+) ]]; then target=${BASH_REMATCH[3]}
+    # (-o - is standard output: then the > of the line names the file.)
+    if [[ $run =~ (^|[[:space:]])(-o|--output)[[:space:]]+([^-][^[:space:]]*) ]]; then target=${BASH_REMATCH[3]}
     elif [[ $run =~ \>[[:space:]]*([^[:space:]]+)[[:space:]]*$ ]]; then target=${BASH_REMATCH[1]}
     fi
     if [ -n "$target" ] && [ ! -s "$target" ]; then
