@@ -17,16 +17,25 @@ namespace {
 const char* const kBar =
     "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
 
+const std::vector<std::string> kPets = {"CAT", "DOG", "HAMSTER"};
+
 // The puzzle maker with VONK_PRINTER=sheet:<its folder>/PETS.pdf, in the
-// action menu of a puzzle of the PETS list on the full grid.
+// action menu of a puzzle of the PETS list on the full grid, or on a shape
+// (a saved puzzle file's text).
 struct SheetFlow {
-  SheetFlow() {
+  explicit SheetFlow(const std::vector<std::string>& words = kPets, const std::string& shape = "") {
     startModule(m);
     t.dir.write("DIRECTRI.TXT", "PETS\r\n");
-    t.dir.write("PETS.WHL", listFile({"CAT", "DOG", "HAMSTER"}));
+    t.dir.write("PETS.WHL", listFile(words));
     t.keys().press(key::kF3);
     t.keys().press(key::kEnter);
-    t.keys().press("1");
+    if (shape.empty()) {
+      t.keys().press("1");
+    } else {
+      t.dir.write("SHAPE.PUZ", shape);
+      t.keys().press("2");
+      t.keys().type("SHAPE.PUZ\r");
+    }
     run();
   }
   void run() { runUntilIdle([&] { runMainMenu(m); }); }
@@ -47,7 +56,8 @@ struct SheetFlow {
 
 // The page's lines without blanks: the title first, every grid row in
 // order, and each word below the grid.
-void expectWorksheet(const std::string& page, const std::vector<std::string>& grid) {
+void expectWorksheet(const std::string& page, const std::vector<std::string>& grid,
+                     const std::vector<std::string>& words = kPets) {
   std::vector<std::string> lines;
   for (const std::string& l : plainLines(page)) lines.push_back(withoutBlanks(l));
   ASSERT_FALSE(lines.empty());
@@ -59,7 +69,7 @@ void expectWorksheet(const std::string& page, const std::vector<std::string>& gr
   }
   std::string below;
   for (; at != lines.end(); ++at) below += *at;
-  for (const char* word : {"CAT", "DOG", "HAMSTER"}) EXPECT_NE(below.find(word), std::string::npos) << word;
+  for (const std::string& word : words) EXPECT_NE(below.find(word), std::string::npos) << word;
   EXPECT_EQ(page.find("Answer key"), std::string::npos) << page;
 }
 
@@ -146,6 +156,27 @@ TEST(SheetPrinter, AGridEditedByHandIsAnError) {
     ASSERT_EQ(pages.size(), 1u);
     expectWorksheet(pages[0], f.gridRows());
   }
+}
+
+// A shape the words fill, every cell: its puzzle and its solution look
+// the same, and P prints the worksheet until S, the key after it.
+TEST(SheetPrinter, AGridTheWordsFillPrintsTheKeyOnlyInTheSolutionView) {
+  std::string shape = "\r\n\r\n\r\n";
+  for (int r = 1; r <= 22; ++r) shape += (r == 1 ? std::string(34, ' ') + ". . ." + std::string(40, ' ') : std::string(79, ' ')) + "\r\n";
+  SheetFlow f({"CAT"}, shape);
+  ASSERT_EQ(f.t.text(23, 1, 80), kBar) << f.t.text(1);
+  const std::vector<std::string> grid = f.gridRows();
+  ASSERT_TRUE(grid[0] == "CAT" || grid[0] == "TAC") << grid[0];
+  f.t.keys().type("P1\r");
+  f.resume();
+  f.t.keys().type("SP1\r");
+  f.resume();
+  ASSERT_EQ(f.gridRows(), grid);
+  const std::vector<std::string> sheet = f.pages("PETS.pdf"), key = f.pages("PETS-2.pdf");
+  ASSERT_EQ(sheet.size(), 1u);
+  ASSERT_EQ(key.size(), 1u);
+  expectWorksheet(sheet[0], {grid[0]}, {"CAT"});
+  EXPECT_NE(key[0].find("Answer key"), std::string::npos) << key[0];
 }
 
 }  // namespace
