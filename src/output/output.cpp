@@ -161,7 +161,8 @@ std::optional<Side> sideOnScreen(Module& m) {
 void printSheets(Module& m, PrintRun& run) {
   const std::optional<Side> side = sideOnScreen(m);
   if (!side) {
-    handleError(m, err::kDeviceUnavailable, "the sheet printer prints a puzzle as its words were hidden, not an edited grid");
+    handleError(m, err::kDeviceUnavailable,
+                "the sheet printer prints a puzzle as its words were hidden, not an edited grid");
     return;
   }
   int copies = 0;
