@@ -36,6 +36,18 @@ std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& la
 
 }  // namespace
 
+std::string seedText(double seconds) {
+  const double h = seconds * 100.0 + 0.5;
+  const auto hundredths = h < 0 ? 0 : static_cast<long long>(h);
+  std::string s = std::to_string(hundredths / 100);
+  const int frac = static_cast<int>(hundredths % 100);
+  if (frac == 0) return s;
+  s += '.';
+  s += static_cast<char>('0' + frac / 10);
+  if (frac % 10 != 0) s += static_cast<char>('0' + frac % 10);
+  return s;
+}
+
 std::string instructionsFor(int directionCount) { return kInstructions[directionIndex(directionCount)]; }
 
 paper::Worksheet worksheetOf(const Puzzle& puzzle, const SheetLayout& layout, const std::string& seedText,
