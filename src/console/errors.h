@@ -1,5 +1,5 @@
 // Platform failures and their DOS-style numbers. Every number here is listed
-// in the README's "ERROR messages" section; keep the two in step.
+// in the "Error numbers" section of docs/reference.md; keep the two in step.
 #pragma once
 #include <stdexcept>
 #include <string>

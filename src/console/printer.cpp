@@ -63,6 +63,7 @@ int pollMillis(Clock::time_point deadline) {
 }
 
 constexpr std::string_view kPdfPipe = "pdf|";
+constexpr std::string_view kSheetPrinter = "sheet:";
 // A page of a PDF job is cut here when the printing code marks none: the
 // continuous-feed page, the longest there is.
 constexpr std::size_t kLongestPage = 66;
@@ -76,9 +77,22 @@ bool commandNotRun(int status) {
 
 }  // namespace
 
-Printer::Printer() {
+namespace {
+
+std::string printerSetting() {
   const char* v = std::getenv("VONK_PRINTER");
-  device_ = (v && *v) ? v : "PRINTER.TXT";
+  return (v && *v) ? v : "PRINTER.TXT";
+}
+
+}  // namespace
+
+Printer::Printer() : Printer(printerSetting()) {}
+
+Printer::Printer(std::string device) : device_(std::move(device)) {
+  if (device_.starts_with(kSheetPrinter)) {
+    sheets_ = true;
+    device_.erase(0, kSheetPrinter.size());
+  }
 }
 
 Printer::~Printer() { abandonJob(); }
@@ -452,6 +466,24 @@ void Printer::makePdf() {
   sent_ = 0;
 }
 
+// The job's document, once, as makePdf makes the PDF of its pages.
+void Printer::makeDocument() {
+  message_.clear();  // a failure here is not the command's
+  if (!isPdf()) throw DosError(err::kDeviceUnavailable, "a sheet printer is sheet:PATH.pdf or sheet:pdf|command");
+  try {
+    job_ = document_();
+  } catch (const DosError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DosError(err::kDeviceUnavailable, std::string("cannot make the sheet: ") + e.what());
+  }
+  document_ = nullptr;
+  pages_.clear();
+  line_.clear();
+  column_ = 0;
+  sent_ = 0;
+}
+
 // The job's PDF goes to a new file: PATH.pdf, else the first of PATH-2.pdf,
 // PATH-3.pdf, ... that does not exist. It is written completely under a
 // temporary name beside them and then given its name, never over a file.
@@ -470,6 +502,7 @@ void Printer::writePdfFile() {
 
 void Printer::endJob() {
   guard([&] {
+    if (document_) makeDocument();
     if (isPdf()) makePdf();
     if (isPdf() && !isCommand()) {
       if (!job_.empty()) writePdfFile();
@@ -503,6 +536,7 @@ void Printer::abandonJob() {
   column_ = 0;
   pages_.clear();
   line_.clear();
+  document_ = nullptr;
 }
 
 }  // namespace vonk

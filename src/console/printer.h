@@ -38,6 +38,12 @@
 // all. "pdf|command" pipes the job's PDF to one run of the command, as
 // "|command" pipes text. Without a PDF writer such a device is error 68.
 //
+// A device "sheet:" and then "PATH.pdf" or "pdf|command" is a sheet
+// printer: the puzzle maker prints worksheets on it in place of its text
+// page. Such a job is a finished document (printDocument), delivered as a
+// PDF job to the device after "sheet:". Any other device after it is error
+// 68; a document that cannot be made is error 68 too.
+//
 // What a command writes to its standard error is read by the printer; the
 // first line of it is kept for the error screen (commandMessage).
 #pragma once
@@ -54,7 +60,7 @@ namespace vonk {
 class Printer {
  public:
   Printer();  // reads VONK_PRINTER
-  explicit Printer(std::string device) : device_(std::move(device)) {}
+  explicit Printer(std::string device);
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
@@ -78,12 +84,22 @@ class Printer {
   // its input and is waited for. A failure is a printer error. Without a job
   // nothing happens.
   void endJob();
+  // "sheet:" stood before the device.
+  bool printsSheets() const { return sheets_; }
+  // The job is the document `make` returns (the bytes of a PDF), in place
+  // of any lines printed: it is made when the job ends, and made again
+  // when the error handler returns after it failed (a std::exception it
+  // throws is error 68, a DosError its own number). Once made it is sent as
+  // a PDF job is, a retry sending the same bytes.
+  using Document = std::function<std::string()>;
+  void printDocument(Document make) { document_ = std::move(make); }
   // Drops an unfinished job (the operation was given up): a running command
   // is ended before its input is closed, so that it prints nothing of it;
   // a printer file goes back to what it was before the job (cut to its old
   // length, or deleted when the job made it), so that a job reaches it
   // whole or not at all.
   void abandonJob();
+  // The device the jobs go to ("sheet:" left out).
   const std::string& device() const { return device_; }
   // The first line the last run of the command wrote to its standard
   // error, as it wrote it (UTF-8 mostly); "" when it wrote nothing.
@@ -96,6 +112,7 @@ class Printer {
   void queue(std::string_view text);
   void endLine();
   void makePdf();
+  void makeDocument();
   void writePdfFile();
   void readMessage();
   void flush();
@@ -126,6 +143,8 @@ class Printer {
   // A PDF job: its pages of lines so far (the last one still open), and
   // the line being printed.
   PdfWriter pdfWriter_;
+  bool sheets_ = false;
+  Document document_;  // the job's document, until it is made
   std::vector<std::vector<std::string>> pages_;
   std::string line_;
   int errorFd_ = -1;     // the command's standard error

@@ -39,8 +39,8 @@ std::string takeEnvironment(const char* name) {
 
 class TerminalRunner : public ProgramRunner {
  public:
-  TerminalRunner(Tty& tty, Console& console, const DisplayOptions& display)
-      : tty_(tty), console_(console), display_(display) {}
+  TerminalRunner(Tty& tty, Console& console, const DisplayOptions& display, std::string (*closingNote)())
+      : tty_(tty), console_(console), display_(display), closingNote_(closingNote) {}
 
   [[noreturn]] void startProgram(const std::string& name, const std::string& block) override {
     const std::vector<std::string> paths = programCandidates(ownExecutableFolder(), name);
@@ -79,6 +79,7 @@ class TerminalRunner : public ProgramRunner {
     tty_.restore();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (closingNote_ && ::isatty(STDERR_FILENO)) std::fputs(closingNote_().c_str(), stderr);
     std::exit(0);
   }
 
@@ -86,11 +87,12 @@ class TerminalRunner : public ProgramRunner {
   Tty& tty_;
   Console& console_;
   DisplayOptions display_;
+  std::string (*closingNote_)();
 };
 
 }  // namespace
 
-int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
+int runOnTerminal(const char* /*programName*/, void (*body)(Platform&), std::string (*closingNote)()) {
   std::string block = takeEnvironment(kHandoverVariable);
   const std::string screen = takeEnvironment(kScreenVariable);
   const bool screenKept = screen.starts_with(kScreenKept);
@@ -117,7 +119,7 @@ int runOnTerminal(const char* /*programName*/, void (*body)(Platform&)) {
   const DisplayOptions display = displayFromEnvironment(description);
   RealTerminal terminal(tty, escDelayFromEnvironment(), trace, display);
   Console console(terminal);
-  TerminalRunner runner(tty, console, display);
+  TerminalRunner runner(tty, console, display, closingNote);
   try {
     DosFiles files;
     Printer printer;

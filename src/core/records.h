@@ -3,9 +3,11 @@
 // highlight, the state of one make-puzzle run and the grid file in use.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/puzzle.h"
 #include "engine/repeats.h"
 
 namespace vonk {
@@ -60,6 +62,11 @@ struct HidingRun {
   std::vector<HiddenWord> hiddenWords;
   // After filling with repeats taken out: the readings that stay.
   std::vector<Repeat> repeatsLeft;
+  // The puzzle the last hiding pass made, as the sheet printer prints it
+  // while the screen shows its grid; solutionShown: the action menu has
+  // shown its solution since.
+  std::optional<Puzzle> puzzle;
+  bool solutionShown = false;
 };
 
 // How a word list stands beside the grid: the listing option of the

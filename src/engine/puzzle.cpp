@@ -123,7 +123,9 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
   // beyond them that the words use (codes 128 to 165, the accented letters,
   // and 224 to 238, the Greek), in the order of their codes.
   std::string alphabet;
-  if (options.fillWithTheListsLetters) {
+  if (options.letters) {
+    alphabet = options.letters->filler;
+  } else if (options.fillWithTheListsLetters) {
     std::array<bool, 256> used{};
     for (const HiddenWord& w : p.hidden)
       for (char c : w.letters) used[static_cast<unsigned char>(c)] = true;

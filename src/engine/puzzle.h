@@ -14,6 +14,7 @@
 #include "console/clock.h"
 #include "engine/engine.h"
 #include "engine/grid.h"
+#include "engine/letters.h"
 #include "engine/repeats.h"
 
 namespace vonk {
@@ -37,6 +38,11 @@ struct PuzzleOptions {
   // accented letters and the Greek of the character set), so that no such
   // cell gives its word away; false: A to Z alone.
   bool fillWithTheListsLetters = false;
+  // The words' own letters, when they come from a file of any alphabet:
+  // the filler draws letters->filler (whatever fillWithTheListsLetters
+  // says), and every face shows the codes as its glyphs. None: the codes
+  // are characters of code page 437.
+  std::shared_ptr<const Letters> letters;
   // A hidden message (character codes): the cells no word uses, read row by
   // row from the top left, spell it before the rest is filled.
   std::string message;

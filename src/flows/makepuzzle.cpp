@@ -230,6 +230,7 @@ void showSolution(Module& m) {
     listingPass(m, kListPlain, LeftOut::Omitted);
   }
   drawSolution(m);
+  m.run.solutionShown = true;
 }
 
 }  // namespace vonk

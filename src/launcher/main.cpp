@@ -11,8 +11,10 @@
 
 int main(int argc, char** argv) {
   // A buffer that takes any help text or listing whole: a write that fails
-  // fails at the last flush, which still knows why.
-  if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  // fails at the last flush, which still knows why. (The buffer is given:
+  // without one the C library keeps its own size and ignores the one asked.)
+  static char outputBuffer[1 << 16];
+  if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   // `vonk COMMAND ...` works from the shell; `vonk` alone is the launcher.
   if (argc > 1) {
     const std::string first = argv[1];
@@ -33,5 +35,6 @@ int main(int argc, char** argv) {
     }
   }
   if (int status = vonk::handleCommandLine(argc, argv, "vonk"); status >= 0) return status;
-  return vonk::runOnTerminal("VONK", [](vonk::Platform& p) { vonk::runLauncher(p); });
+  // A newcomer who leaves a folder without lists learns where the samples are.
+  return vonk::runOnTerminal("VONK", [](vonk::Platform& p) { vonk::runLauncher(p); }, vonk::shell::noListsHint);
 }

@@ -1,12 +1,16 @@
 #include "output/output.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/errors.h"
 #include "core/layout.h"
 #include "core/savedpuzzle.h"
 #include "core/screenkit.h"
+#include "output/sheet.h"
+#include "paper/lazy.h"
 
 namespace vonk {
 
@@ -122,6 +126,66 @@ struct PrintRun {
   }
 };
 
+// Whether the grid area shows this layer of the grid, cell by cell (an
+// empty cell a blank).
+bool gridShows(const Console& c, const PuzzleGrid& g, const PuzzleGrid::Layer& layer) {
+  for (int r = 1; r <= g.gridRows; ++r)
+    for (int col = 2; col <= g.gridLastColumn; col += 2) {
+      const int want = layer[r][col] == 0 ? ' ' : layer[r][col];
+      const int shown = c.charAt(r + g.screenRowOffset, col + g.screenColumnOffset);
+      if ((shown == 0 ? ' ' : shown) != want) return false;
+    }
+  return true;
+}
+
+enum class Side { Sheet, Key };
+
+// What the sheet printer prints of the screen: the worksheet of the puzzle
+// the last hiding pass made while its grid is shown, its answer key while
+// its solution is; nothing when the grid shows neither (edited by hand, or
+// of no hiding pass). A grid whose words fill every cell looks the same
+// both ways: then the solution view prints the key.
+std::optional<Side> sideOnScreen(Module& m) {
+  if (!m.run.puzzle) return std::nullopt;
+  const PuzzleGrid& g = m.run.puzzle->grid;
+  const bool letters = gridShows(m.con, g, g.letterGrid);
+  const bool solution = gridShows(m.con, g, g.solutionGrid);
+  if (solution && (m.run.solutionShown || !letters)) return Side::Key;
+  if (letters) return Side::Sheet;
+  return std::nullopt;
+}
+
+// The copies on a sheet printer: each copy a page of the one worksheet
+// (or of its key) in one PDF job. The status line and the pause key are
+// the text printer's; a copy stopped is not printed.
+void printSheets(Module& m, PrintRun& run) {
+  const std::optional<Side> side = sideOnScreen(m);
+  if (!side) {
+    handleError(m, err::kDeviceUnavailable,
+                "the sheet printer prints a puzzle as its words were hidden, not an edited grid");
+    return;
+  }
+  int copies = 0;
+  for (; run.copy <= run.copies; ++run.copy) {
+    run.showStatusLine();
+    if (run.stopRequested()) break;
+    ++copies;
+  }
+  if (copies > 0) {
+    SheetLayout layout;
+    layout.listName = m.dir.listNames[m.run.chosenListIndex];
+    const Puzzle& puzzle = *m.run.puzzle;
+    const std::vector<paper::Worksheet> sheets(static_cast<std::size_t>(copies),
+                                               worksheetOf(puzzle, layout, seedText(puzzle.seed), 0));
+    const bool key = *side == Side::Key;
+    m.printer.printDocument([sheets, key] {
+      return paper::lazy::worksheetsPdf(sheets, paper::systemPaper(), key,
+                                        paper::SheetsPerPage{key ? 0 : 1, 1});
+    });
+  }
+  m.printer.endJob();
+}
+
 // The overwrite question: true for Enter or line feed, false for ESC;
 // any other key asks again, bell included.
 bool confirmOverwrite(Module& m) {
@@ -213,6 +277,11 @@ void printPuzzle(Module& m) {
   color(m, 7, 0);
   if (!(copies > 0)) return;
   PrintRun run{m, copies};
+  if (m.printer.printsSheets()) {
+    printSheets(m, run);
+    m.con.discardTypeahead();
+    return;
+  }
   for (; run.copy <= copies; ++run.copy) {
     run.showStatusLine();
     if (!run.printCopy()) break;

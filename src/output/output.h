@@ -21,6 +21,10 @@ std::vector<PrintedLine> printedPage(const TextScreen& screen, int printerType, 
 std::vector<PrintedLine> printedPage(const std::vector<std::string>& screenRows, int printerType, int directionChoice,
                                      bool scrambled);
 
+// P: asks for the number of copies and prints them as one job, the page
+// above each copy; on a sheet printer the worksheet of the puzzle on the
+// screen instead (its answer key while the screen shows its solution), a
+// page each copy, and error 68 on a grid that no hiding pass made as shown.
 void printPuzzle(Module& m);
 void saveAsText(Module& m);
 

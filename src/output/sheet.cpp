@@ -36,6 +36,18 @@ std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& la
 
 }  // namespace
 
+std::string seedText(double seconds) {
+  const double h = seconds * 100.0 + 0.5;
+  const auto hundredths = h < 0 ? 0 : static_cast<long long>(h);
+  std::string s = std::to_string(hundredths / 100);
+  const int frac = static_cast<int>(hundredths % 100);
+  if (frac == 0) return s;
+  s += '.';
+  s += static_cast<char>('0' + frac / 10);
+  if (frac % 10 != 0) s += static_cast<char>('0' + frac % 10);
+  return s;
+}
+
 std::string instructionsFor(int directionCount) { return kInstructions[directionIndex(directionCount)]; }
 
 paper::Worksheet worksheetOf(const Puzzle& puzzle, const SheetLayout& layout, const std::string& seedText,
@@ -60,7 +72,12 @@ paper::Worksheet worksheetOf(const Puzzle& puzzle, const SheetLayout& layout, co
     else listed.push_back(&e);
   }
   // Alphabetical by the words themselves, whatever form the list shows.
-  if (layout.sortAlpha)
+  // The letters of any alphabet sort by their characters, not their codes.
+  if (layout.sortAlpha && puzzle.options.letters)
+    std::stable_sort(listed.begin(), listed.end(), [&](const PuzzleEntry* a, const PuzzleEntry* b) {
+      return puzzle.options.letters->utf8(a->listed) < puzzle.options.letters->utf8(b->listed);
+    });
+  else if (layout.sortAlpha)
     std::stable_sort(listed.begin(), listed.end(),
                      [](const PuzzleEntry* a, const PuzzleEntry* b) { return a->listed < b->listed; });
   for (const PuzzleEntry* e : listed) w.words.push_back(e->shown);
@@ -70,17 +87,18 @@ paper::Worksheet worksheetOf(const Puzzle& puzzle, const SheetLayout& layout, co
     w.placements.push_back({at.row - 1, at.column - 1, at.rowStep, at.columnStep, at.length});
   }
   w.message = puzzle.options.message;
-  if (layout.lowerCase) {
-    for (std::string& row : w.rows) row = lowerCase(row);
-    for (std::string& word : w.words) word = lowerCase(word);
-    for (std::string& word : w.notInGrid) word = lowerCase(word);
-    w.message = lowerCase(w.message);
-  }
+  // The letters of a puzzle of any alphabet are their own glyphs, in small
+  // letters by the rules of their language; the others are code page 437.
+  const Letters* letters = puzzle.options.letters.get();
+  auto text = [&](const std::string& codes, bool asWord) {
+    if (letters) return letters->utf8(codes, layout.lowerCase, asWord);
+    return cp437ToUtf8(layout.lowerCase ? lowerCase(codes) : codes);
+  };
   w.footer = "seed " + seedText + "  \xFA  words run " + kDirections[directions];
-  for (std::string& row : w.rows) row = cp437ToUtf8(row);
-  for (std::string& word : w.words) word = cp437ToUtf8(word);
-  for (std::string& word : w.notInGrid) word = cp437ToUtf8(word);
-  w.message = cp437ToUtf8(w.message);
+  for (std::string& row : w.rows) row = text(row, false);
+  for (std::string& word : w.words) word = text(word, true);
+  for (std::string& word : w.notInGrid) word = text(word, true);
+  w.message = text(w.message, false);
   w.footer = cp437ToUtf8(w.footer);
   return w;
 }

@@ -22,6 +22,10 @@ struct SheetLayout {
   bool lowerCase = false;          // the letters in small letters
 };
 
+// A seed in seconds as every face names it: to the hundredth, in the
+// shortest form that reads back the same ("45296", "45296.5", "45296.37").
+std::string seedText(double seconds);
+
 // The instructions line for 2, 4 or 8 directions.
 std::string instructionsFor(int directionCount);
 

@@ -444,9 +444,11 @@ std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize&
   PdfDocument doc(paper.width, paper.height);
   {
     SheetWriter writer(doc.cr());
-    const int pages = pagesFor(sheets.size(), sheetsPer) + (keys ? pagesFor(sheets.size(), keysPer) : 0);
+    const bool withSheets = perPage.sheets != 0;
+    const int pages = (withSheets ? pagesFor(sheets.size(), sheetsPer) : 0) +
+                      (keys ? pagesFor(sheets.size(), keysPer) : 0);
     int number = 0;
-    writeSheets(doc, writer, sheets, false, paper, sheetsPer, number, pages);
+    if (withSheets) writeSheets(doc, writer, sheets, false, paper, sheetsPer, number, pages);
     if (keys) writeSheets(doc, writer, sheets, true, paper, keysPer, number, pages);
   }
   return doc.finish();

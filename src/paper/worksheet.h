@@ -53,7 +53,8 @@ struct Worksheet {
 };
 
 // How many sheets, and how many answer keys, share a page: 1, 2 (side by
-// side on the page turned sideways) or 4 (two by two); any other number is 1.
+// side on the page turned sideways) or 4 (two by two); any other number is 1,
+// except sheets 0: no worksheets, only the answer keys.
 struct SheetsPerPage {
   int sheets = 1;
   int keys = 1;

@@ -133,6 +133,7 @@ void hidingPass(Module& m, PassScreen screen) {
   if (given) m.settings.nextSeed = *given + 100;
   run.listWrapped = 0;
   run.placementDifficulty = 0;
+  run.puzzle.reset();
   const std::vector<std::string> items = runItems(m);
   run.listTopRow = layout::kListTopRow;
   run.linesShown = 0;
@@ -241,7 +242,9 @@ void hidingPass(Module& m, PassScreen screen) {
     c.writeText(std::string(12, ' '));
   }
   m.grid = puzzle.grid;
-  if (m.settings.noRepeats) m.run.repeatsLeft = std::move(puzzle.repeats);
+  if (m.settings.noRepeats) m.run.repeatsLeft = puzzle.repeats;
+  run.puzzle = std::move(puzzle);
+  run.solutionShown = false;
   drawGrid(m);
 }
 

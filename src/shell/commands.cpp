@@ -1,5 +1,7 @@
 #include "shell/commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "console/cmdline.h"
 #include "console/cp437.h"
 #include "console/leftovers.h"
 #include "lists/lists.h"
 #include "lists/order.h"
+#include "shell/datafolder.h"
 #include "shell/importer.h"
 #include "shell/machine.h"
 #include "shell/make.h"
@@ -47,20 +51,60 @@ std::vector<std::string> directoryNames(Module& m) {
   return names;
 }
 
+// Small counts in words, as a sentence has them.
+std::string counted(std::size_t n) {
+  static const char* const kWords[] = {"no", "one", "two", "three", "four", "five", "six",
+                                       "seven", "eight", "nine", "ten", "eleven", "twelve"};
+  return n < std::size(kWords) ? kWords[n] : std::to_string(n);
+}
+
+// A value as the shell reads it back: quoted when it holds anything but
+// letters, digits and . / : _ -.
+std::string shellWord(const std::string& value) {
+  if (!value.empty() && value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789./:_-") ==
+                            std::string::npos)
+    return value;
+  std::string quoted = "'";
+  for (char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The way to the sample lists for a data folder without lists; "" when
+// there are no samples to copy.
+std::string samplesHint(const DataFolder& folder) {
+  const std::size_t samples = sampleFiles(".WHL").size();
+  if (samples == 0) return {};
+  const std::string lists = counted(samples) + (samples == 1 ? " sample list" : " sample lists");
+  if (folder.typed().empty())
+    return "No word lists here. `vonk samples` copies " + lists + " into this folder.\n";
+  return "No word lists in " + folder.typed() + ". `vonk samples --path " + shellWord(folder.typed()) + "` copies " +
+         lists + " there.\n";
+}
+
 int listsCommand(const std::vector<std::string>& args) {
   const ListOptions o = parseLists(args);
   if (o.help) {
     std::cout << kListsHelp;
     return 0;
   }
-  ShellMachine machine;
-  Platform p = machine.platform();
-  Module m(p);
-  m.settings.dataPath = dataPathOf(o.path);
   try {
-    for (const std::string& name : directoryNames(m)) std::cout << cp437ToUtf8(name) << '\n';
-  } catch (const DosError& e) {
-    say("lists", describe(e, m.settings.dataPath + kDirectoryFile));
+    const DataFolder folder(o.path);
+    ShellMachine machine;
+    folder.mount(machine.files);
+    Platform p = machine.platform();
+    Module m(p);
+    m.settings.dataPath = folder.dataPath();
+    try {
+      const std::vector<std::string> names = directoryNames(m);
+      for (const std::string& name : names) std::cout << cp437ToUtf8(name) << '\n';
+      // The way on for a person at the terminal; a script reads nothing.
+      if (names.empty() && ::isatty(STDERR_FILENO)) std::cerr << samplesHint(folder);
+    } catch (const DosError& e) {
+      say("lists", folder.describe(e, m.settings.dataPath + kDirectoryFile));
+      return 1;
+    }
+  } catch (const CommandError& e) {
+    say("lists", e.what());
     return 1;
   }
   return 0;  // runCommand checks that the names went out
@@ -75,16 +119,19 @@ int showCommand(const std::vector<std::string>& args) {
   ShellMachine machine;
   Platform p = machine.platform();
   Module m(p);
-  m.settings.dataPath = dataPathOf(o.path);
   std::string file;
   try {
-    file = findList(m, o.list);
-    readWordList(m, file);
+    const DataFolder folder(o.path);
+    folder.mount(machine.files);
+    m.settings.dataPath = folder.dataPath();
+    file = findList(m, o.list, folder);
+    try {
+      readWordList(m, file);
+    } catch (const DosError& e) {
+      throw CommandError(folder.describe(e, file));
+    }
   } catch (const CommandError& e) {
     say("show", e.what());
-    return 1;
-  } catch (const DosError& e) {
-    say("show", describe(e, file));
     return 1;
   }
   for (int k = 1; k <= kListSlots; ++k)
@@ -115,15 +162,42 @@ std::string readHostFile(const std::string& path, std::string& bytes) {
   return {};
 }
 
+// Standard input whole, at most kLargestWordFile bytes; "" or why it could
+// not be read.
+std::string readStandardInput(std::string& bytes) {
+  bytes.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n == 0) return {};
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    bytes.append(buf, static_cast<std::size_t>(n));
+    if (bytes.size() > kLargestWordFile) return "larger than a file of words can be (more than 1 MiB)";
+  }
+}
+
 int importCommand(const std::vector<std::string>& args) {
   const ImportOptions o = parseImport(args);
   if (o.help) {
     std::cout << kImportHelp;
     return 0;
   }
+  std::optional<DataFolder> folder;
+  try {
+    folder.emplace(o.path);
+  } catch (const CommandError& e) {
+    say("import", e.what());
+    return 1;
+  }
+  const bool fromInput = o.file == "-";
+  // The file as the messages name it.
+  const std::string file = fromInput ? "standard input" : o.file;
   std::string text;
-  if (const std::string why = readHostFile(o.file, text); !why.empty()) {
-    say("import", "cannot read " + o.file + ": " + why);
+  if (const std::string why = fromInput ? readStandardInput(text) : readHostFile(o.file, text); !why.empty()) {
+    say("import", "cannot read " + file + ": " + why);
     return 1;
   }
   const ImportedWords words = readWordLines(text);
@@ -133,10 +207,10 @@ int importCommand(const std::vector<std::string>& args) {
   for (const ImportFault& w : words.warnings) notes.emplace_back(w, false);
   std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first.line < b.first.line; });
   for (const auto& [f, fault] : notes)
-    say("import", o.file + ":" + std::to_string(f.line) + ": " + (fault ? "" : "warning: ") + f.what);
+    say("import", file + ":" + std::to_string(f.line) + ": " + (fault ? "" : "warning: ") + f.what);
   if (!words.faults.empty()) return 1;
   if (words.words.empty()) {
-    say("import", o.file + " holds no words");
+    say("import", file + " holds no words");
     return 1;
   }
   std::string name = o.name;
@@ -153,9 +227,10 @@ int importCommand(const std::vector<std::string>& args) {
   }
 
   ShellMachine machine;
+  folder->mount(machine.files);
   Platform p = machine.platform();
   Module m(p);
-  m.settings.dataPath = dataPathOf(o.path);
+  m.settings.dataPath = folder->dataPath();
   const std::string listFile = listFileName(m.settings.dataPath, name);
   try {
     // From the question whether the name is free to the new directory in
@@ -169,7 +244,7 @@ int importCommand(const std::vector<std::string>& args) {
       return 1;
     }
     if (!listed && names.size() >= static_cast<std::size_t>(kDirectoryCapacity)) {
-      say("import", "the list directory of " + m.settings.dataPath + " is full (152 lists)");
+      say("import", "the list directory " + folder->shown(m.settings.dataPath + kDirectoryFile) + " is full (152 lists)");
       return 1;
     }
     for (auto& slot : m.list.wordSlots) slot.clear();
@@ -197,7 +272,7 @@ int importCommand(const std::vector<std::string>& args) {
     say("import", busy(e));
     return 1;
   } catch (const DosError& e) {
-    say("import", describe(e, listFile));
+    say("import", folder->describe(e, listFile));
     return 1;
   }
   return 0;
@@ -231,18 +306,26 @@ int samplesCommand(const std::vector<std::string>& args) {
     return 1;
   }
 
+  std::optional<DataFolder> folder;
+  try {
+    folder.emplace(o.path);
+  } catch (const CommandError& e) {
+    say("samples", e.what());
+    return 1;
+  }
   ShellMachine machine;
+  folder->mount(machine.files);
   Platform p = machine.platform();
   Module m(p);
-  m.settings.dataPath = "C:";
+  m.settings.dataPath = folder->dataPath();
   try {
     DirectoryLock lock(m, m.settings.dataPath);
     for (const auto& sample : samples) {
       std::string name = sample.stem().string();
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      const std::string dosName = "C:" + name + ".WHL";
+      const std::string dosName = m.settings.dataPath + name + ".WHL";
       if (m.files.fileExists(dosName)) {
-        say("samples", name + ".WHL is here already; left as it is");
+        say("samples", folder->shown(dosName) + " is there already; left as it is");
         continue;
       }
       if (const std::string why = copySample(m, sample, dosName); !why.empty()) {
@@ -266,7 +349,7 @@ int samplesCommand(const std::vector<std::string>& args) {
     for (const std::filesystem::path& shape : sampleFiles(".PUZ")) {
       std::string name = shape.filename().string();
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      const std::string dosName = "C:" + name;
+      const std::string dosName = m.settings.dataPath + name;
       if (m.files.fileExists(dosName)) continue;
       if (const std::string why = copySample(m, shape, dosName); !why.empty()) {
         say("samples", why);
@@ -277,7 +360,7 @@ int samplesCommand(const std::vector<std::string>& args) {
     say("samples", busy(e));
     return 1;
   } catch (const DosError& e) {
-    say("samples", describe(e, "C:" + std::string(kDirectoryFile)));
+    say("samples", folder->describe(e, m.settings.dataPath + kDirectoryFile));
     return 1;
   }
   return 0;
@@ -301,7 +384,7 @@ const Command kCommands[] = {
      importCommand},
     {"lists", "lists", "show the names in the list directory", &kListsHelp, listsCommand},
     {"show", "show LIST", "show the words of a list", &kShowHelp, showCommand},
-    {"samples", "samples", "copy the sample word lists and shapes into the current folder", &kSamplesHelp,
+    {"samples", "samples", "copy the sample word lists and shapes into the current folder (or --path)", &kSamplesHelp,
      samplesCommand},
     {"help", "help COMMAND", "show the options of a command (as vonk COMMAND --help)", nullptr, helpCommand},
 };
@@ -330,6 +413,19 @@ int helpCommand(const std::vector<std::string>& args) {
 
 std::string describe(const DosError& e, const std::string& name) {
   return name + ": " + errorText(e.number()) + " (error " + std::to_string(e.number()) + ")";
+}
+
+std::string noListsHint() {
+  try {
+    const DataFolder folder("");
+    ShellMachine machine;
+    Platform p = machine.platform();
+    Module m(p);
+    m.settings.dataPath = folder.dataPath();
+    return directoryNames(m).empty() ? samplesHint(folder) : std::string();
+  } catch (const std::exception&) {
+    return {};  // a folder that cannot be read is no newcomer's
+  }
 }
 
 bool isCommand(const std::string& word) { return commandNamed(word) != nullptr; }

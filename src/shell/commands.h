@@ -19,6 +19,11 @@ std::string mainHelp();
 // "no command 'WORD'; the commands are make, import, ...".
 std::string noSuchCommand(const std::string& word);
 
+// For a newcomer in a folder without lists, when the puzzle maker ends:
+// "No word lists here. `vonk samples` copies ..." with its newline; ""
+// when the current folder has a list, or there are no samples to copy.
+std::string noListsHint();
+
 // args as main() has them, args[0] being the program.
 int runCommand(const std::vector<std::string>& args);
 

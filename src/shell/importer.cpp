@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "lists/anyalphabet.h"
 #include "lists/order.h"
 #include "core/records.h"
 
@@ -39,7 +40,7 @@ long decodeUtf8(std::string_view text, std::size_t& i) {
 }
 
 std::string codePointName(long cp) {
-  char buf[16];
+  char buf[24];
   std::snprintf(buf, sizeof buf, "U+%04lX", cp);
   return buf;
 }
@@ -145,6 +146,90 @@ ImportedWords readWordLines(std::string_view text) {
                            [&](const ImportFault& x) { return x.line > firstSurplusLine; });
     out.faults.insert(at, f);
   }
+  return out;
+}
+
+WordFile readWordFile(std::string_view text) {
+  WordFile out;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // The lines are checked as UTF-8 first: the case of every word depends on
+  // the whole text (see turkishCase).
+  struct Line {
+    int number;
+    std::string_view text;
+  };
+  std::vector<Line> lines;
+  int lineNumber = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    if (line.empty()) continue;
+    bool utf8 = true;
+    for (std::size_t i = 0; i < line.size() && utf8;) utf8 = decodeUtf8(line, i) >= 0;
+    if (!utf8) out.faults.push_back({lineNumber, "not UTF-8 text"});
+    else lines.push_back({lineNumber, line});
+  }
+  std::string wellFormed;
+  for (const Line& l : lines) wellFormed.append(l.text).push_back('\n');
+  const bool turkish = turkishCase(wellFormed);
+
+  std::vector<std::vector<std::string>> words;
+  std::map<std::vector<std::string>, int> firstLineOf;
+  int firstSurplusLine = 0;
+  std::size_t wordCount = 0;
+  for (const Line& l : lines) {
+    WordCharacters w = wordCharactersOf(l.text, turkish);
+    std::string word;
+    for (const std::string& ch : w.characters) word += ch;
+    if (w.fault.empty() && w.characters.size() > kWordLength)
+      w.fault = quoted(l.text) + " has " + std::to_string(w.characters.size()) + " characters; a word has at most " +
+                std::to_string(kWordLength);
+    if (w.fault.empty()) {
+      const auto [at, isNew] = firstLineOf.emplace(w.characters, l.number);
+      if (!isNew)
+        w.fault = word + " stands twice, on lines " + std::to_string(at->second) + " and " + std::to_string(l.number);
+    }
+    if (!w.fault.empty()) {
+      out.faults.push_back({l.number, w.fault});
+      continue;
+    }
+    if (++wordCount > static_cast<std::size_t>(kListSlots)) {
+      if (firstSurplusLine == 0) firstSurplusLine = l.number;
+      continue;
+    }
+    std::string odd;
+    std::vector<std::string> named;
+    for (const std::string& ch : w.characters) {
+      if (ch == " " || isLetter(ch) || (ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')) continue;
+      if (std::find(named.begin(), named.end(), ch) != named.end()) continue;
+      named.push_back(ch);
+      odd += (odd.empty() ? "" : " ") + ch;
+    }
+    if (!odd.empty())
+      out.warnings.push_back({l.number, word + " holds " + odd +
+                                            ", not a letter, digit or blank: each is hidden in a cell of the grid "
+                                            "as a letter is"});
+    words.push_back(std::move(w.characters));
+    out.lines.push_back(l.number);
+  }
+  if (firstSurplusLine != 0)
+    out.faults.push_back({firstSurplusLine, "the 31st word: a list holds at most 30, and the file has " +
+                                                std::to_string(wordCount)});
+  std::stable_sort(out.faults.begin(), out.faults.end(),
+                   [](const ImportFault& a, const ImportFault& b) { return a.line < b.line; });
+  if (!out.faults.empty() || words.empty()) return out;
+  CodedWords coded = codedWords(words, turkish);
+  if (!coded.fault.empty()) {
+    out.faults.push_back({0, coded.fault});
+    return out;
+  }
+  out.words = std::move(coded.words);
+  out.letters = std::move(coded.letters);
   return out;
 }
 

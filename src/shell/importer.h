@@ -1,9 +1,12 @@
 // `vonk import`: a plain UTF-8 text file, one word or phrase a line, as the
 // words of a list. No files here: the text in, the words or the faults out.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/letters.h"
 
 namespace vonk::shell {
 
@@ -28,6 +31,21 @@ struct ImportedWords {
 // word, or repeats the word of an earlier line (in upper case) is a fault;
 // so is the 31st word.
 ImportedWords readWordLines(std::string_view text);
+
+// `vonk make --word-file`: the same lines as words of any alphabet, by
+// the same rules, but that a letter need not be one of the program's
+// character set: each line is made its canonical form in capitals (see
+// wordCharactersOf), and the words' letters get codes of their own. A line
+// of no letter or digit, or with a dot, is a fault too. The faults of the
+// letters as a whole (more than the codes) have line 0.
+struct WordFile {
+  std::vector<std::string> words;  // character codes of letters
+  std::vector<int> lines;          // the line of each word
+  std::shared_ptr<const Letters> letters;
+  std::vector<ImportFault> faults;
+  std::vector<ImportFault> warnings;
+};
+WordFile readWordFile(std::string_view text);
 
 struct FileListName {
   std::string name;

@@ -1,5 +1,6 @@
 #include "shell/make.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "engine/engine.h"
 #include "engine/puzzle.h"
 #include "grids/grids.h"
+#include "lists/anyalphabet.h"
 #include "lists/lists.h"
 #include "lists/order.h"
 #include "output/output.h"
@@ -33,8 +35,10 @@
 #include "output/views.h"
 #include "paper/lazy.h"
 #include "puzzle/puzzle.h"
+#include "shell/importer.h"
 #include "shell/machine.h"
 #include "shell/outfile.h"
+#include "shell/progress.h"
 #include "shell/puzzlejson.h"
 
 namespace vonk::shell {
@@ -128,6 +132,42 @@ std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& la
   return rows;
 }
 
+// The most of a file of words that is read, as vonk import reads one: a
+// device that never ends is refused before it fills memory.
+constexpr std::size_t kLargestWordFile = 1 << 20;
+
+// The bytes of a file of words, or of standard input for "-" (a pipe, a
+// file or what a user types at a terminal, to its end). Throws CommandError.
+std::string wordFileText(const std::string& path) {
+  const bool standardInput = path == "-";
+  std::error_code ec;
+  if (!standardInput && std::filesystem::is_directory(path, ec))
+    throw CommandError("cannot read " + path + ": it is a folder");
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw CommandError("cannot read " + path + ": " + std::strerror(errno));
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int why = errno;
+      if (!standardInput) ::close(fd);
+      if (n < 0)
+        throw CommandError("cannot read " + (standardInput ? std::string("standard input") : path) + ": " +
+                           std::strerror(why));
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > kLargestWordFile) {
+      if (!standardInput) ::close(fd);
+      throw CommandError((standardInput ? std::string("standard input") : path) +
+                         " is larger than a file of words can be (more than 1 MiB)");
+    }
+  }
+  return text;
+}
+
 // The puzzles of one command: the list, the shape and the printer switch
 // read once, then each puzzle made by makePuzzle and shown in the format.
 struct Maker {
@@ -135,6 +175,7 @@ struct Maker {
   std::vector<std::string> items;  // the entries the puzzle takes
   std::string listName;            // as the directory spells it
   std::string listFile;
+  std::string listShown;           // the list file as messages name it
   PuzzleGrid shape;                // the empty box grid, or the saved puzzle's shape
   PuzzleOptions options;
   ScreenPlaces places;
@@ -164,27 +205,79 @@ struct Maker {
   // Everything is read before anything is written: the list, the shape and
   // the printer switch. Throws CommandError.
   void prepare() {
+    const DataFolder folder(o.path);
     ShellMachine machine;
+    folder.mount(machine.files);
     Platform platform = machine.platform();
     Module m{platform};
-    m.settings.dataPath = dataPathOf(o.path);
-    listFile = findList(m, o.list);
-    listName = m.dir.listNames[m.run.chosenListIndex];
-    try {
-      const bool reduced = o.grid == GridKind::Reduced;
-      items = readListItems(m, listFile, reduced ? 15 : kListSlots, reduced && o.half == 2 ? 15 : 0);
-      // A hand-edited item longer than a list word is hidden and printed as
-      // the list shows it, cut to a word's length.
-      for (std::string& item : items) item = shownWord(item);
-    } catch (const DosError& e) {
-      throw CommandError(describe(e, listFile));
+    m.settings.dataPath = folder.dataPath();
+    if (!o.wordFile.empty()) {
+      readWordFileItems();
+    } else {
+      listFile = findList(m, o.list, folder);
+      listShown = folder.shown(listFile);
+      listName = m.dir.listNames[m.run.chosenListIndex];
+      try {
+        const bool reduced = o.grid == GridKind::Reduced;
+        items = readListItems(m, listFile, reduced ? 15 : kListSlots, reduced && o.half == 2 ? 15 : 0);
+        // A hand-edited item longer than a list word is hidden and printed as
+        // the list shows it, cut to a word's length.
+        for (std::string& item : items) item = shownWord(item);
+      } catch (const DosError& e) {
+        throw CommandError(describe(e, listShown));
+      }
     }
     if (o.grid == GridKind::Shape) shape = shapeOf(shapeFile(o.shapeFile));
     options.blocked = blockedWords(m);
+    options.letters = letters;
     options.fillWithTheListsLetters = options.blocked != nullptr;
     printerType = o.printerType != 0 ? o.printerType : readPrinterSwitch(m.files);
     places.listName = listName;
   }
+
+  // The words of --word-file, any alphabet: each fault and warning said
+  // as vonk import says it, a fault ending the command; the grid takes 15
+  // of them as it takes 15 of a list's.
+  std::shared_ptr<const Letters> letters;
+  void readWordFileItems() {
+    const std::string shown = o.wordFile == "-" ? "standard input" : o.wordFile;
+    const WordFile words = readWordFile(wordFileText(o.wordFile));
+    std::vector<std::pair<ImportFault, bool>> notes;
+    for (const ImportFault& f : words.faults) notes.emplace_back(f, true);
+    for (const ImportFault& w : words.warnings) notes.emplace_back(w, false);
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first.line < b.first.line; });
+    for (const auto& [f, fault] : notes)
+      say(shown + (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) + ": " + (fault ? "" : "warning: ") +
+          f.what);
+    if (!words.faults.empty())
+      throw CommandError(shown + ": " + std::to_string(words.faults.size()) +
+                         (words.faults.size() == 1 ? " fault" : " faults") + ", so no puzzle is made");
+    if (words.words.empty()) throw CommandError(shown + " holds no words");
+    listName = o.list;
+    letters = words.letters;
+    const bool reduced = o.grid == GridKind::Reduced;
+    const std::size_t from = reduced && o.half == 2 ? 15 : 0, most = reduced ? 15 : words.words.size();
+    if (from >= words.words.size())
+      throw CommandError("--half 2 takes words 16 to 30, and " + shown + " has " + std::to_string(words.words.size()));
+    for (std::size_t i = from; i < words.words.size() && i < from + most; ++i) items.push_back(words.words[i]);
+    // The printed page and the saved file are of code page 437: a letter
+    // beyond it would print as another one.
+    if (o.format != Format::Page && o.format != Format::Puz) return;
+    const char* format = o.format == Format::Page ? "page" : "puz";
+    for (std::size_t i = 0; i < words.words.size(); ++i)
+      for (const char code : words.words[i])
+        if (!letters->inCodePage(static_cast<unsigned char>(code)))
+          throw CommandError(shown + ":" + std::to_string(words.lines[i]) + ": the letter " +
+                             namedCharacter(letters->utf8(std::string(1, code))) +
+                             " is not in code page 437, which --format " + format + " writes; use json or pdf");
+    for (const char code : letters->filler)
+      if (!letters->inCodePage(static_cast<unsigned char>(code)))
+        throw CommandError(shown + ": the filler letter " + namedCharacter(letters->utf8(std::string(1, code))) +
+                           " is not in code page 437, which --format " + format + " writes; use json or pdf");
+  }
+
+  // Codes as UTF-8 text: the words' own letters, or code page 437.
+  std::string utf8(const std::string& codes) const { return letters ? letters->utf8(codes) : cp437ToUtf8(codes); }
 
   // A puzzle depends on its seed alone: any number are made at once, each
   // with a generator of its own.
@@ -279,7 +372,9 @@ struct Maker {
       r.repeats.push_back({puzzle.entries[static_cast<std::size_t>(h.item)].listed,
                            firstLetter(rep.at, static_cast<int>(h.letters.size())), rep.hiddenLettersOnly});
     }
-    if (o.lowerCase) {
+    r.letters = letters;
+    r.small = letters && o.lowerCase;
+    if (o.lowerCase && !letters) {
       for (std::string& row : r.rows) row = lowerCase(row);
       for (std::string& row : r.solutionRows) row = lowerCase(row);
       for (WordRecord& w : r.words) {
@@ -398,11 +493,6 @@ void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first
 
 }  // namespace
 
-std::string dataPathOf(const std::string& typed) {
-  if (typed.empty()) return "C:";
-  return normalizePath(toUpper(typed));
-}
-
 std::string samplesFolder() { return shippedDataFolder() + "/samples"; }
 
 std::vector<std::filesystem::path> sampleFiles(const std::string& extension) {
@@ -419,7 +509,7 @@ bool somethingAt(Module& m, const std::string& name) {
   return ::stat(m.files.hostPath(name).c_str(), &st) == 0 || errno != ENOENT;
 }
 
-std::string findList(Module& m, const std::string& name) {
+std::string findList(Module& m, const std::string& name, const DataFolder& folder) {
   const std::string directory = m.settings.dataPath + "DIRECTRI.TXT";
   // The name as the directory spells it: a hand-edited directory may hold
   // it in small letters, and its file is found whatever the case.
@@ -435,9 +525,9 @@ std::string findList(Module& m, const std::string& name) {
         }
     }
   } catch (const DosError& e) {
-    throw CommandError(describe(e, directory));
+    throw CommandError(folder.describe(e, directory));
   }
-  if (listed.empty()) throw CommandError("no list " + name + " in the list directory " + directory);
+  if (listed.empty()) throw CommandError("no list " + name + " in the list directory " + folder.shown(directory));
   const std::string file = listFileName(m.settings.dataPath, listed);
   try {
     // Opened to be sure it can be read: a file that cannot be read is its
@@ -445,7 +535,7 @@ std::string findList(Module& m, const std::string& name) {
     m.files.openRead(file);
     m.files.closeAll();
   } catch (const DosError& e) {
-    throw CommandError(describe(e, file));
+    throw CommandError(folder.describe(e, file));
   }
   return file;
 }
@@ -496,6 +586,8 @@ int makeCommand(const std::vector<std::string>& args) {
 
   bool allPlaced = true;
   try {
+    // Ended before the message of a failure, as the try block is left.
+    Progress progress(!o.quiet && Progress::wanted(o.output), o.count);
     const OutputFormat& format = formatOf(o.format);
     std::vector<paper::Worksheet> sheets;
     out->write(format.begin(maker));
@@ -517,12 +609,12 @@ int makeCommand(const std::vector<std::string>& args) {
       for (std::size_t i = 0; i < made.size(); ++i) {
         const std::string seed = first.next(from + static_cast<int>(i)).text();
         for (const std::string& word : made[i].notFit) {
-          said += "vonk make: seed " + seed + ": " + cp437ToUtf8(word) + " did not fit\n";
+          said += "vonk make: seed " + seed + ": " + maker.utf8(word) + " did not fit\n";
           allPlaced = false;
         }
         for (const std::string& note : made[i].blockedNotes) said += "vonk make: seed " + seed + ": " + note + "\n";
       }
-      if (!said.empty()) std::fwrite(said.data(), 1, said.size(), stderr);
+      progress.say(said);
       for (std::size_t i = 0; i < made.size(); ++i)
         if (!made[i].messageShort.empty())
           throw CommandError("seed " + first.next(from + static_cast<int>(i)).text() + ": " + made[i].messageShort);
@@ -531,14 +623,17 @@ int makeCommand(const std::vector<std::string>& args) {
         if (o.format == Format::Pdf) sheets.push_back(std::move(made[i].sheet));
         else out->write(made[i].bytes);
       }
+      progress.made(from + static_cast<int>(made.size()));
     }
+    if (o.format == Format::Pdf) progress.lastStep("writing the PDF");
     out->write(format.end(maker, sheets));
     out->commit();
+    progress.finish();
   } catch (const OutputError& e) {
     say(e.what());
     return 1;
   } catch (const DosError& e) {
-    say(describe(e, maker.listFile));
+    say(describe(e, maker.listShown));
     return 1;
   } catch (const std::runtime_error& e) {  // the PDF could not be made
     say(e.what());

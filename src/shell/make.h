@@ -5,18 +5,16 @@
 #include <vector>
 
 #include "core/module.h"
+#include "shell/datafolder.h"
 
 namespace vonk::shell {
 
-// The data path of --path as the settings dialogue makes it: upper case,
-// usable as a prefix of file names; drive C's root without one.
-std::string dataPathOf(const std::string& typed);
-
-// The list file of a list in the directory of the machine's data path, as
-// the list picker finds it, with run.chosenListIndex at its name. Throws
-// CommandError when the directory has no such name, or naming the cause
-// when the directory or the list file cannot be read.
-std::string findList(Module& m, const std::string& name);
+// The list file of a list in the directory of the machine's data path (the
+// data path of folder), as the list picker finds it, with
+// run.chosenListIndex at its name. Throws CommandError when the directory
+// has no such name, or naming the cause when the directory or the list
+// file cannot be read; the messages name the files as folder shows them.
+std::string findList(Module& m, const std::string& name, const DataFolder& folder);
 
 // True when a file stands at a DOS name (whatever it is: a file that cannot
 // be read, or a folder, is there and gives its own error when it is read);

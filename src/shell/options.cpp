@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/files.h"
+#include "shell/importer.h"
 
 namespace vonk::shell {
 
@@ -103,6 +104,7 @@ constexpr int kLarge = 1013;
 constexpr int kFontSize = 1014;
 constexpr int kPerPage = 1015;
 constexpr int kKeysPerPage = 1016;
+constexpr int kWordFile = 1017;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -171,13 +173,15 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"large", no_argument, nullptr, kLarge},         {"font-size", required_argument, nullptr, kFontSize},
       {"per-page", required_argument, nullptr, kPerPage},
       {"keys-per-page", required_argument, nullptr, kKeysPerPage},
+      {"quiet", no_argument, nullptr, 'q'},
+      {"word-file", required_argument, nullptr, kWordFile},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
   bool halfGiven = false;
   std::vector<std::string> sheetOptions;  // those that only a worksheet has
   std::vector<std::string> operands;
-  scan(cmd, args, "p:g:H:d:w:m:s:n:Sf:P:o:h", longOptions,
+  scan(cmd, args, "p:g:H:d:w:m:s:n:Sf:P:o:qh", longOptions,
        [&](int c, const std::string& v) {
          switch (c) {
            case 'h': o.help = true; break;
@@ -263,6 +267,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              if (v.empty()) usage(cmd, "--output needs a file name");
              o.output = v == "-" ? std::string() : v;
              break;
+           case 'q': o.quiet = true; break;
            case kAllowRepeats: o.allowRepeats = true; break;
            case kOrder: {
              const std::string l = lower(v);
@@ -349,6 +354,10 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              sheetOptions.push_back(name);
              break;
            }
+           case kWordFile:
+             if (v.empty()) usage(cmd, "--word-file needs a file of words, or - for standard input");
+             o.wordFile = v;
+             break;
            default: break;
          }
        },
@@ -359,12 +368,19 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
   if (o.large && o.fontSize != 0) usage(cmd, "--large and --font-size exclude each other: --large is --font-size 16");
   if (o.lowerCase && o.format != Format::Json && o.format != Format::Pdf)
     usage(cmd, "--case lower is for --format json or pdf: the printed page and the saved file are in capitals");
-  if (operands.empty()) usage(cmd, "which list? give its name: vonk make LIST");
-  if (operands.size() > 1) usage(cmd, "one list at a time, not also '" + operands[1] + "'");
-  try {
-    o.list = checkedListName(operands[0]);
-  } catch (const UsageError& e) {
-    usage(cmd, e.what());
+  if (!o.wordFile.empty()) {
+    if (!operands.empty())
+      usage(cmd, "--word-file takes the place of a list: give the file or a list's name, not also '" + operands[0] + "'");
+    o.list = o.wordFile == "-" ? "" : listNameOfFile(o.wordFile).name;
+    if (o.list.empty()) o.list = "WORDS";
+  } else {
+    if (operands.empty()) usage(cmd, "which list? give its name: vonk make LIST");
+    if (operands.size() > 1) usage(cmd, "one list at a time, not also '" + operands[1] + "'");
+    try {
+      o.list = checkedListName(operands[0]);
+    } catch (const UsageError& e) {
+      usage(cmd, e.what());
+    }
   }
   if (halfGiven && o.grid != GridKind::Reduced) usage(cmd, "--half goes with --grid reduced");
   if (!o.paper.empty() && o.format != Format::Pdf) usage(cmd, "--paper goes with --format pdf");
@@ -393,6 +409,8 @@ ImportOptions parseImport(const std::vector<std::string>& args) {
   if (operands.empty()) usage(cmd, "which file? give it: vonk import FILE [NAME]");
   if (operands.size() > 2) usage(cmd, "a file and a name at most, not also '" + operands[2] + "'");
   o.file = operands[0];
+  if (o.file == "-" && operands.size() < 2)
+    usage(cmd, "standard input has no file name to name the list after; give one: vonk import - NAME");
   if (operands.size() == 2) {
     try {
       o.name = checkedListName(operands[1]);
@@ -405,15 +423,13 @@ ImportOptions parseImport(const std::vector<std::string>& args) {
 
 namespace {
 
-ListOptions parseListCommand(const std::string& cmd, const std::vector<std::string>& args, bool wantsList,
-                             bool hasPath) {
+ListOptions parseListCommand(const std::string& cmd, const std::vector<std::string>& args, bool wantsList) {
   static const option withPath[] = {{"path", required_argument, nullptr, 'p'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {nullptr, 0, nullptr, 0}};
-  static const option helpOnly[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
   ListOptions o;
   std::vector<std::string> operands;
-  scan(cmd, args, hasPath ? "p:h" : "h", hasPath ? withPath : helpOnly,
+  scan(cmd, args, "p:h", withPath,
        [&](int c, const std::string& v) {
          if (c == 'h') o.help = true;
          else if (c == 'p') o.path = v;
@@ -435,11 +451,9 @@ ListOptions parseListCommand(const std::string& cmd, const std::vector<std::stri
 
 }  // namespace
 
-ListOptions parseLists(const std::vector<std::string>& args) { return parseListCommand("lists", args, false, true); }
-ListOptions parseShow(const std::vector<std::string>& args) { return parseListCommand("show", args, true, true); }
-ListOptions parseSamples(const std::vector<std::string>& args) {
-  return parseListCommand("samples", args, false, false);
-}
+ListOptions parseLists(const std::vector<std::string>& args) { return parseListCommand("lists", args, false); }
+ListOptions parseShow(const std::vector<std::string>& args) { return parseListCommand("show", args, true); }
+ListOptions parseSamples(const std::vector<std::string>& args) { return parseListCommand("samples", args, false); }
 
 const char* const kMainHelpStart =
     "Usage: vonk [COMMAND [OPTIONS]]\n"
@@ -453,7 +467,7 @@ const char* const kMainHelpEnd =
     "\n"
     "Examples:\n"
     "  vonk import week3.txt WEEK3\n"
-    "  vonk make WEEK3 --seed 100 --count 30 --solution -o week3.txt\n"
+    "  vonk make WEEK3 --seed 100 --count 30 --solution -o week3-pages.txt\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
@@ -464,8 +478,8 @@ const char* const kMakeHelp =
     "Makes word-search puzzles of the saved list LIST: the words hidden, the\n"
     "grid filled and the page laid out as the puzzle maker does it.\n"
     "\n"
-    "  -p, --path PATH          the data path of the list, as the settings take it\n"
-    "                           (C:\\LISTS\\ or A:); default the current folder\n"
+    "  -p, --path PATH          the list's folder, or a data path as the settings\n"
+    "                           take it (C:\\LISTS\\); default the current folder\n"
     "  -g, --grid full|reduced|ROWSxCOLUMNS|SHAPE|FILE\n"
     "                           the box grid of 22 rows of 23 letters (default),\n"
     "                           the 15 x 15 grid, a box from 5x5 to 22x23 (such\n"
@@ -482,6 +496,8 @@ const char* const kMakeHelp =
     "                           in list order either way\n"
     "      --keep-trying N      try a word that does not fit again, up to N times\n"
     "                           (default 3), as K does in the puzzle maker\n"
+    "      --word-file FILE|-   for LIST: words of any alphabet, one a line,\n"
+    "                           of FILE (its title) or - stdin (WORDS)\n"
     "  -w, --words listed|letters|blanks|scrambled\n"
     "                           how the word list shows (default listed)\n"
     "  -m, --mark _|.           the mark that stands for a letter (default _)\n"
@@ -499,8 +515,9 @@ const char* const kMakeHelp =
     "                           /etc/papersize or PAPERSIZE, else A4)\n"
     "  -P, --printer 1|2        the page of a continuous-feed (1) or single-sheet\n"
     "                           (2) printer; default the type PSWITCH.DAT holds\n"
-    "  -o, --output FILE        write FILE, whole or not at all (default standard\n"
-    "                           output)\n"
+    "  -o, --output FILE        write FILE, whole or not at all (- or default:\n"
+    "                           standard output)\n"
+    "  -q, --quiet              no progress line on the terminal\n"
     "      --allow-repeats      let the filler letters spell a listed word again\n"
     "      --case upper|lower   with json or pdf: the letters in capitals (default)\n"
     "                           or small, as children learn them first\n"
@@ -526,37 +543,40 @@ const char* const kImportHelp =
     "Usage: vonk import FILE [NAME] [OPTIONS]\n"
     "Makes the word list NAME of FILE, a plain UTF-8 text file with one word or\n"
     "phrase a line (at most 30, each at most 15 characters; blank lines are\n"
-    "skipped). NAME defaults to the file's name, cut to a list name.\n"
+    "skipped). NAME defaults to the file's name, cut to a list name. FILE -\n"
+    "is standard input, and needs a NAME.\n"
     "\n"
-    "  -p, --path PATH   the data path to save the list in (default the current\n"
-    "                    folder)\n"
+    "  -p, --path PATH   the folder or data path to save the list in (default\n"
+    "                    the current folder)\n"
     "  -r, --replace     replace a list of that name\n"
     "  -h, --help        show this help and exit\n"
     "\n"
     "Example:\n"
-    "  vonk import week3.txt WEEK3\n";
+    "  vonk import week3.txt WEEK3\n"
+    "  grep -v '^#' words.txt | vonk import - WEEK3\n";
 
 const char* const kListsHelp =
     "Usage: vonk lists [OPTIONS]\n"
     "Shows the names in the list directory, one a line.\n"
     "\n"
-    "  -p, --path PATH   the data path (default the current folder)\n"
+    "  -p, --path PATH   the folder or data path (default the current folder)\n"
     "  -h, --help        show this help and exit\n";
 
 const char* const kShowHelp =
     "Usage: vonk show LIST [OPTIONS]\n"
     "Shows the words of the list LIST, one a line.\n"
     "\n"
-    "  -p, --path PATH   the data path (default the current folder)\n"
+    "  -p, --path PATH   the folder or data path (default the current folder)\n"
     "  -h, --help        show this help and exit\n";
 
 const char* const kSamplesHelp =
-    "Usage: vonk samples\n"
+    "Usage: vonk samples [OPTIONS]\n"
     "Copies the sample word lists into the current folder and adds them to its\n"
     "list directory, and the ready shapes (HEART.PUZ, STAR.PUZ, ...) beside them\n"
     "for the puzzle maker's grid type 2. A file that is already there is left\n"
     "as it is.\n"
     "\n"
+    "  -p, --path PATH   copy them into this folder or data path instead\n"
     "  -h, --help        show this help and exit\n";
 
 }  // namespace vonk::shell

@@ -52,6 +52,10 @@ inline constexpr int kLargeFontSize = 16;
 struct MakeOptions {
   bool help = false;
   std::string list;              // the list's name, upper case
+  // A file of words (any alphabet, one a line; "-" standard input) in
+  // place of a saved list; list is then the name of its titles: the file's
+  // name as vonk import makes a list name of it, WORDS for "-".
+  std::string wordFile;
   std::string path;              // the data path as typed ("" the current folder)
   GridKind grid = GridKind::Full;
   std::string shapeFile;         // host path of the saved puzzle, with GridKind::Shape
@@ -81,6 +85,7 @@ struct MakeOptions {
   int perPage = 1;               // sheets to a page: 1, 2 or 4
   int keysPerPage = 4;           // answer keys to a page: 1, 2 or 4
   std::string output;            // "" standard output
+  bool quiet = false;            // no progress on the terminal
   bool allowRepeats = false;
   bool strict = false;
   bool longestFirst = true;      // the order of hiding; false: the list's

@@ -55,6 +55,7 @@ std::string JsonWriter::begin() const {
   opts["order"] = o.longestFirst ? "longest" : "list";
   if (!o.message.empty()) opts["message"] = o.message;
   if (o.lowerCase) opts["case"] = "lower";
+  if (!o.wordFile.empty()) opts["wordFile"] = o.wordFile;
   opts["keepTrying"] = o.keepTrying;
   // The version first, so that a reader knows the format before the rest.
   return "{\"version\":" + std::to_string(kJsonVersion) + ",\"options\":" + opts.dump() + ",\"puzzles\":[\n";
@@ -68,8 +69,9 @@ namespace {
 
 // A string as the compact form writes it: quotes and backslashes escaped,
 // and every control code as its escape.
-void appendString(std::string& out, std::string_view codes) {
-  const std::string utf8 = cp437ToUtf8(codes);
+// A row's cells are small letters one by one, a word's as a word.
+void appendString(std::string& out, std::string_view codes, const PuzzleRecord& r, bool word = true) {
+  const std::string utf8 = r.letters ? r.letters->utf8(codes, r.small, word) : cp437ToUtf8(codes);
   out += '"';
   for (const char ch : utf8) {
     const auto u = static_cast<unsigned char>(ch);
@@ -95,11 +97,11 @@ void appendString(std::string& out, std::string_view codes) {
   out += '"';
 }
 
-void appendRows(std::string& out, const std::vector<std::string>& rows) {
+void appendRows(std::string& out, const std::vector<std::string>& rows, const PuzzleRecord& r) {
   out += '[';
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) out += ',';
-    appendString(out, rows[i]);
+    appendString(out, rows[i], r, false);
   }
   out += ']';
 }
@@ -136,18 +138,18 @@ std::string JsonWriter::body(const PuzzleRecord& r) const {
     appendColumnAndDirection(out, r.blocked[i].first);
     appendRow(out, r.blocked[i].first);
     out += ",\"word\":";
-    appendString(out, r.blocked[i].word);
+    appendString(out, r.blocked[i].word, r);
     out += '}';
   }
   out += "],\"grid\":";
-  appendRows(out, r.rows);
+  appendRows(out, r.rows, r);
   out += ",\"notPlaced\":[";
   bool firstNotPlaced = true;
   for (const WordRecord& w : r.words) {
     if (w.placed) continue;
     if (!firstNotPlaced) out += ',';
     firstNotPlaced = false;
-    appendString(out, w.entry);
+    appendString(out, w.entry, r);
   }
   out += "],\"repeats\":[";
   for (std::size_t i = 0; i < r.repeats.size(); ++i) {
@@ -157,14 +159,14 @@ std::string JsonWriter::body(const PuzzleRecord& r) const {
     out += rep.hiddenLettersOnly ? ",\"hiddenLettersOnly\":true" : ",\"hiddenLettersOnly\":false";
     appendRow(out, rep.first);
     out += ",\"word\":";
-    appendString(out, rep.word);
+    appendString(out, rep.word, r);
     out += '}';
   }
   out += "],\"seed\":";
   out += seedValue(r.seed).dump();
   if (options_.solution) {
     out += ",\"solution\":";
-    appendRows(out, r.solutionRows);
+    appendRows(out, r.solutionRows, r);
   }
   out += ",\"words\":[";
   for (std::size_t i = 0; i < r.words.size(); ++i) {
@@ -178,9 +180,9 @@ std::string JsonWriter::body(const PuzzleRecord& r) const {
       out += "\"placed\":false";
     }
     out += ",\"shown\":";
-    appendString(out, w.shown);
+    appendString(out, w.shown, r);
     out += ",\"word\":";
-    appendString(out, w.entry);
+    appendString(out, w.entry, r);
     out += '}';
   }
   out += "]}";

@@ -2,9 +2,11 @@
 // puzzle, its seed, grid rows, words and where they stand, the words that did
 // not fit and the readings of listed words that could not be taken out.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/letters.h"
 #include "engine/repeats.h"
 #include "shell/options.h"
 
@@ -36,6 +38,10 @@ struct PuzzleRecord {
   std::vector<RepeatRecord> repeats;
   // Blocked words that placed letters alone spell, so that they stay.
   std::vector<RepeatRecord> blocked;
+  // The glyphs of the codes when the words are of any alphabet (none: code
+  // page 437), and whether the document has them as small letters.
+  std::shared_ptr<const Letters> letters;
+  bool small = false;
 };
 
 // The version of the document's format, its top-level "version": it goes up

@@ -324,11 +324,13 @@ TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
   while (thanks < s.size() && s[thanks] != "Thank you for using VONK.") ++thanks;
   ASSERT_LT(thanks + 2, s.size()) << t.dump();
   EXPECT_EQ(thanks, 0u) << "the normal screen is cleared first\n" << t.dump();
-  EXPECT_EQ(s[thanks + 1], "exit=0");
+  // A folder without lists: the way to the samples, after the last screen.
+  EXPECT_EQ(s[thanks + 1], "No word lists here. `vonk samples` copies five sample lists into this folder.") << t.dump();
+  EXPECT_EQ(s[thanks + 2], "exit=0");
   const std::string thanksRow = t.screen(true)[thanks];
   EXPECT_EQ(thanksRow.rfind("\x1b[30m\x1b[47mThank you for using VONK.", 0), 0u) << thanksRow;
   EXPECT_TRUE(terminalRestored(t)) << t.dump();
-  EXPECT_TRUE(t.waitFor([&](const auto& lines) { return lines[thanks + 2] == Tmux::kPrompt; }))
+  EXPECT_TRUE(t.waitFor([&](const auto& lines) { return lines[thanks + 3] == Tmux::kPrompt; }))
       << "a shell prompt follows\n" << t.dump();
 
   // Each frame went to the terminal in one write().
@@ -340,6 +342,33 @@ TEST(EndToEnd, FirstLaunchPrinterSwitchPuzzleMakerAndExit) {
     EXPECT_EQ((*it)[2], "1") << (*it)[0];
   }
   EXPECT_GE(frames, 6);
+}
+
+// The way to the samples is for a newcomer at the terminal: not said in a
+// folder that has a list, nor into a file that standard error goes to.
+TEST(EndToEnd, TheSamplesHintOnlyForAPersonInAFolderWithoutLists) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "a list in the folder" : "standard error to a file");
+    if (listed) {
+      std::ofstream(t.dir() / "DIRECTRI.TXT") << "ZOO\r\n";
+      std::ofstream(t.dir() / "ZOO.WHL") << listFile({"LION"});
+    } else {
+      fs::remove(t.dir() / "DIRECTRI.TXT");
+      fs::remove(t.dir() / "ZOO.WHL");
+    }
+    t.command("clear; " + quoted(VONK_BINARY) + (listed ? "" : " 2>said") + "; echo \"exit=$?\"");
+    ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 24, kQuestion); })) << t.dump();
+    t.bytes("43");  // C
+    ASSERT_TRUE(t.waitFor(optionScreenShown)) << t.dump();
+    t.bytes("58");  // X
+    ASSERT_TRUE(t.waitForText("exit=0")) << t.dump();
+    EXPECT_EQ(t.dump().find("vonk samples"), std::string::npos) << t.dump();
+    if (!listed) {
+      EXPECT_EQ(slurp(t.dir() / "said"), "");
+    }
+  }
 }
 
 TEST(EndToEnd, SigtermRestoresTheTerminal) {
@@ -883,3 +912,97 @@ TEST(EndToEnd, UnusablePdfPluginIsPrinterErrorAndThePuzzleStays) {
 }
 
 }  // namespace
+
+// The text of a PDF as pdftotext lays it out, a string per page.
+std::vector<std::string> pdfText(const fs::path& pdf) {
+  const std::string text = run("pdftotext -layout " + quoted(pdf.string()) + " - 2>/dev/null");
+  std::vector<std::string> pages;
+  std::stringstream ss(text);
+  for (std::string page; std::getline(ss, page, '\f');) pages.push_back(page);
+  if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+  return pages;
+}
+
+// The lines of a text with every blank taken out; empty ones left out.
+std::vector<std::string> solidLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  for (std::string l; std::getline(ss, l);) {
+    l.erase(std::remove(l.begin(), l.end(), ' '), l.end());
+    if (!l.empty()) lines.push_back(l);
+  }
+  return lines;
+}
+
+// The grid of a full-size puzzle screen row by row (rows 1 to 22, columns
+// 35 to 79), its letters without the blanks between them.
+std::vector<std::string> screenGridRows(const std::vector<std::string>& s) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 22; ++r) {
+    std::string row;
+    for (int c = 35; c <= 79; c += 2) row += at(s, r, c);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A sheet printer: P prints the worksheet of the puzzle on the screen, a
+// page a copy, and P in the solution view its answer key, each job a new
+// file; the screens stay as they were.
+TEST(EndToEnd, SheetPrinterPrintsTheWorksheetAndTheKeyOfThePuzzleOnTheScreen) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  Tmux t;
+  std::ofstream(t.dir() / "DIRECTRI.TXT", std::ios::binary) << "PETS\r\n";
+  std::ofstream(t.dir() / "PETS.WHL", std::ios::binary) << listFile({"CAT", "DOG", "HAMSTER"});
+  std::ofstream(t.dir() / "PETS.pdf", std::ios::binary) << "mine";
+  startPuzzleMaker(t, MODULE_BINARY, "VONK_PRINTER=sheet:$PWD/PETS.pdf VONK_SEED=4242.5");
+  ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
+  t.bytes(kF3);
+  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 2, "PETS"); })) << t.dump();
+  t.bytes("0d");
+  ASSERT_TRUE(t.waitForText("Type 1 for standard box shaped grid.")) << t.dump();
+  t.bytes("31");
+  const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  const std::vector<std::string> puzzle = t.screen(true);
+  const std::vector<std::string> grid = screenGridRows(t.screen());
+
+  t.bytes("50");
+  ASSERT_TRUE(t.waitForText("How many copies?")) << t.dump();
+  t.bytes("32 0d");  // two copies
+  ASSERT_TRUE(Tmux::eventually([&] { return fs::exists(t.dir() / "PETS-2.pdf"); })) << t.dump();
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s == puzzle; }, true)) << t.dump();
+  EXPECT_EQ(slurp(t.dir() / "PETS.pdf"), "mine");
+  const std::vector<std::string> pages = pdfText(t.dir() / "PETS-2.pdf");
+  ASSERT_EQ(pages.size(), 2u);
+  for (const std::string& page : pages) {
+    const std::vector<std::string> lines = solidLines(page);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "PETS") << page;
+    // Every grid row in order, then the words.
+    auto at = lines.begin();
+    for (const std::string& row : grid) {
+      at = std::find(at, lines.end(), row);
+      ASSERT_NE(at, lines.end()) << row << "\n" << page;
+    }
+    std::string below;
+    for (; at != lines.end(); ++at) below += *at + "\n";
+    for (const char* word : {"CAT", "DOG", "HAMSTER"})
+      EXPECT_NE(below.find(word), std::string::npos) << word << "\n" << page;
+    EXPECT_EQ(page.find("Answer key"), std::string::npos);
+  }
+
+  t.bytes("53");  // S
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar && screenGridRows(s) != grid; })) << t.dump();
+  const std::vector<std::string> solution = t.screen(true);
+  t.bytes("50");
+  ASSERT_TRUE(t.waitForText("How many copies?")) << t.dump();
+  t.bytes("31 0d");
+  ASSERT_TRUE(Tmux::eventually([&] { return fs::exists(t.dir() / "PETS-3.pdf"); })) << t.dump();
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s == solution; }, true)) << t.dump();
+  const std::vector<std::string> key = pdfText(t.dir() / "PETS-3.pdf");
+  ASSERT_EQ(key.size(), 1u);
+  EXPECT_NE(key[0].find("Answer key (seed 4242.5)"), std::string::npos) << key[0];
+  EXPECT_EQ(solidLines(key[0])[0], "PETS") << key[0];
+}

@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "flows/mainmenu.h"
+#include "output/sheet.h"
 #include "paper/pdfread.h"
 #include "paper/textpages.h"
 #include "support/harness.h"
@@ -468,6 +469,20 @@ TEST(SaveAsText, AFailingSaveGoesToTheErrorHandler) {
   }
   EXPECT_EQ(f.t.screen().activePage(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(f.t.dir.path()));
+}
+
+// ---- The worksheet's seed ----
+
+// The seed in seconds as the sheet names it: to the hundredth, shortest
+// first, whatever the double's last bits (the clock's hundredths and a
+// given seed over 100 are seldom exact).
+TEST(SheetSeed, ShortestFormToTheHundredth) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {45296.0, "45296"},   {45296.5, "45296.5"},     {45296.37, "45296.37"}, {4529637 / 100.0, "45296.37"},
+      {0.1 + 0.2, "0.3"},   {86399.99, "86399.99"},   {0.0, "0"},             {16777215.0, "16777215"},
+      {36000.05, "36000.05"}, {1.999, "2"},
+  };
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(seedText(seconds), text) << seconds;
 }
 
 }  // namespace

@@ -241,3 +241,83 @@ TEST(Printer, WithoutAHandlerTheJobIsKept) {
 
 }  // namespace
 }  // namespace vonk
+
+namespace vonk {
+namespace {
+
+// A sheet printer: "sheet:" before a PDF device. Its job is the document
+// the printing code makes, in place of any printed lines, delivered as a
+// PDF job to that device.
+TEST(SheetPrinter, TheDocumentGoesToTheDeviceAfterSheet) {
+  test::TempDir dir;
+  EXPECT_FALSE(Printer(dir.file("a.pdf")).printsSheets());
+  Printer p("sheet:" + dir.file("a.pdf"));
+  EXPECT_TRUE(p.printsSheets());
+  EXPECT_EQ(p.device(), dir.file("a.pdf"));
+  int made = 0;
+  p.printerWriteLine("not printed");
+  p.printDocument([&] { return "%PDF sheet " + std::to_string(++made); });
+  p.endJob();
+  p.printDocument([&] { return "%PDF sheet " + std::to_string(++made); });
+  p.endJob();
+  p.endJob();  // no job: no file
+  EXPECT_EQ(dir.read("a.pdf"), "%PDF sheet 1");
+  EXPECT_EQ(dir.read("a-2.pdf"), "%PDF sheet 2");
+  EXPECT_FALSE(dir.exists("a-3.pdf"));
+
+  Printer piped("sheet:pdf|cat > '" + dir.file("piped") + "'");
+  piped.printDocument([] { return std::string("%PDF piped"); });
+  piped.endJob();
+  EXPECT_EQ(dir.read("piped"), "%PDF piped");
+}
+
+// A document that cannot be made is error 68 and is made again when the
+// handler returns; one made is not made again when its delivery is
+// retried; a sheet printer on a device that is no PDF device is error 68
+// and prints nothing.
+TEST(SheetPrinter, FailuresAreErrorsAndRetriesMakeTheDocumentOnce) {
+  test::TempDir dir;
+  {
+    Printer p("sheet:" + dir.file("s.pdf"));
+    Handler h;
+    h.retries = 1;
+    h.install(p);
+    int calls = 0;
+    p.printDocument([&]() -> std::string {
+      if (++calls == 1) throw std::runtime_error("cannot load the PDF writer");
+      return "%PDF made";
+    });
+    p.endJob();
+    EXPECT_EQ(h.numbers, std::vector<int>{err::kDeviceUnavailable});
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(dir.read("s.pdf"), "%PDF made");
+  }
+  {
+    // The folder of the file is missing until the handler makes it.
+    Printer p("sheet:" + dir.file("later/s.pdf"));
+    Handler h;
+    h.retries = 1;
+    h.fix = [&] { std::filesystem::create_directory(dir.file("later")); };
+    h.install(p);
+    int calls = 0;
+    p.printDocument([&] { return "%PDF " + std::to_string(++calls); });
+    p.endJob();
+    EXPECT_EQ(h.numbers, std::vector<int>{err::kDeviceUnavailable});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(dir.read("later/s.pdf"), "%PDF 1");
+  }
+  for (const char* device : {"s.txt", "|cat > s.txt"}) {
+    SCOPED_TRACE(device);
+    Printer p(std::string("sheet:") + device);
+    Handler h;
+    h.install(p);
+    p.printDocument([] { return std::string("%PDF"); });
+    EXPECT_THROW(p.endJob(), Stop);
+    EXPECT_EQ(h.numbers, std::vector<int>{err::kDeviceUnavailable});
+    p.abandonJob();
+    EXPECT_FALSE(dir.exists("s.txt"));
+  }
+}
+
+}  // namespace
+}  // namespace vonk

@@ -106,7 +106,7 @@ TEST(BadInput, GetsItsErrorAndLeavesEveryFileAsItWas) {
       {{"import", "good.txt", "--bogus"}, 2, "unknown option '--bogus'"},
       {{"import", "***.txt"}, 2, "no list name"},
       {{"show", "NONE"}, 1, "no list NONE"},
-      {{"show", "GONE"}, 1, "C:GONE.WHL: File not found"},
+      {{"show", "GONE"}, 1, "vonk show: GONE.WHL: File not found"},
       {{"lists", "extra"}, 2, "unexpected argument 'extra'"},
       {{"help", "bake"}, 2, "no command 'bake'"},
       {{"bake"}, 2, "no command 'bake'"},

@@ -232,7 +232,7 @@ TEST(Hostile, FilesThatCannotBeReadArePermissionDenied) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"show", "SHUT"}, {"make", "SHUT"}}) {
     const Ran r = runAs(*nobody, args, d.path());
     EXPECT_EQ(r.status, 1) << args[0];
-    EXPECT_NE(r.err.find("C:SHUT.WHL: Permission denied (error 70)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("SHUT.WHL: Permission denied (error 70)"), std::string::npos) << r.err;
   }
   ::chmod(d.file("SHUT.WHL").c_str(), 0644);
   ::chmod(d.file("DIRECTRI.TXT").c_str(), 0);

@@ -251,7 +251,7 @@ TEST(Make, BadInputGetsItsErrorAndLeavesEveryFileAsItWas) {
   };
   const Case cases[] = {
       {{"ZEBRA", "-o", "out.txt"}, 1, "no list ZEBRA"},
-      {{"GONE", "-o", "out.txt"}, 1, "C:GONE.WHL: File not found"},
+      {{"GONE", "-o", "out.txt"}, 1, "vonk make: GONE.WHL: File not found"},
       {{"ANIMALS", "--path", "Q:", "-o", "out.txt"}, 1, "Disk not ready"},
       {{"ANIMALS", "--grid", "short.puz", "-o", "out.txt"}, 1, "short.puz: Input past end of file"},
       {{"ANIMALS", "--grid", "none.puz", "-o", "out.txt"}, 1, "none.puz: File not found"},

@@ -162,7 +162,9 @@ TEST(OtherCommands, OperandsAndOptions) {
       {{"show"}, parseShow, "vonk show: which list"},
       {{"show", "A", "B"}, parseShow, "'B'"},
       {{"lists", "X"}, parseLists, "vonk lists: unexpected argument 'X'"},
-      {{"samples", "--path", "A:"}, parseSamples, "unknown option '--path'"},
+      {{"samples", "extra"}, parseSamples, "vonk samples: unexpected argument 'extra'"},
+      // Standard input has no name to make a list name of.
+      {{"import", "-"}, import, "vonk import - NAME"},
   };
   for (const Case& c : cases) {
     try {
@@ -184,7 +186,7 @@ TEST(Help, EveryCommandHasItsOwnAndTheMainHelpNamesThemAll) {
   EXPECT_EQ(helpOf("bake"), nullptr);
   // Every option the parser takes is in the help of make.
   for (const char* opt : {"--path", "--grid", "--half", "--directions", "--words", "--mark", "--seed", "--count",
-                          "--solution", "--format", "--printer", "--output", "--allow-repeats", "--strict", "--help"})
+                          "--solution", "--format", "--printer", "--output", "--quiet", "--allow-repeats", "--strict", "--help"})
     EXPECT_NE(std::string(kMakeHelp).find(opt), std::string::npos) << opt;
 }
 
