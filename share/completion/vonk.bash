@@ -16,7 +16,7 @@ _vonk_options() {
             --keys-per-page= --resolution= --strict -q --quiet -h --help" ;;
     import) echo "-p= --path= -r --replace -h --help" ;;
     lists | show) echo "-p= --path= -h --help" ;;
-    samples) echo "-h --help" ;;
+    samples) echo "-p= --path= -h --help" ;;
   esac
 }
 
@@ -130,7 +130,12 @@ _vonk_values() {
   local option=$1 cur=$2 prefix=$3 shellcur=$4 v values=() r
   case $option in
     -p | --path) _vonk_files "$shellcur" dirs; return ;;
-    -o | --output | --block | --word-file) _vonk_files "$shellcur"; return ;;
+    -o | --output | --block) _vonk_files "$shellcur"; return ;;
+    --word-file)
+      # A file, or - for standard input.
+      _vonk_files "$shellcur"
+      values=(-)
+      ;;
     -g | --grid)
       if [[ $cur == [0-9]*x* ]]; then
         # ROWSxCOLUMNS: the columns of the rows typed.
@@ -206,6 +211,7 @@ _vonk() {
     if [[ $word == --*=* ]]; then
       name=${word%%=*}
       [[ $name == --path ]] && datapath=${word#*=}
+      [[ $name == --word-file ]] && ((operands++))
       continue
     fi
     name=${word:0:2}
@@ -219,6 +225,8 @@ _vonk() {
       takes=$name
     else
       [[ $name == -p || $name == --path ]] && datapath=${_vonk_words[i]}
+      # The words of a file stand in for the list.
+      [[ $name == --word-file ]] && ((operands++))
       ((i++))
     fi
   done

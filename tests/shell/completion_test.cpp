@@ -77,7 +77,7 @@ const char* const kCommands[] = {"make", "import", "lists", "show", "samples"};
 // Options and values that the completion offers ahead of the program,
 // which is getting them now; once the program has them the checks below
 // hold them like any other.
-const std::set<std::string> kComing = {"--word-file", "--resolution", "-q", "--quiet"};
+const std::set<std::string> kComing = {"--resolution"};
 const std::set<std::string> kComingFormats = {"svg", "png"};
 
 TEST(Completion, OffersTheCommandsAndEveryOptionTheirHelpNames) {
@@ -165,7 +165,10 @@ TEST(Completion, ValuesGluedOrApartBoxSizesFilesAndFolders) {
       {"vonk make X ", {}},
       {"vonk make X -- -", {}},
       {"vonk lists --", {"--path", "--help"}},
-      {"vonk samples -", {"-h", "--help"}},
+      {"vonk samples -", {"-p", "--path", "-h", "--help"}},
+      {"vonk make --word-file ", {"-", "heart.puz", "lists", "week3.txt"}},
+      {"vonk make --word-file week3.txt ", {}},
+      {"vonk make --word-file=week3.txt --seed 1 ", {}},
       {"vonk frobnicate -", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(offered(c.line, d.path()), c.words) << c.line;
@@ -193,6 +196,9 @@ TEST(Completion, ListNamesOfTheDataPathOnTheLine) {
       {"vonk make -p C:\\\\LISTS\\\\ m", there},
       {"vonk show --path=C:\\\\LISTS\\\\ ", there},
       {"vonk make -pC:\\\\LISTS\\\\ MI", {"MICE"}},
+      {"vonk make --path LISTS ", there},
+      {"vonk show -p ./LISTS/ MO", {"MOTHS"}},
+      {"vonk show --path=" + (d.path() / "LISTS").string() + " ", there},
       {"vonk make OWLS --path 'C:\\LISTS\\' ", {}},
       // A folder without a list directory, or none at all: no names, and
       // no message on the terminal.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -223,6 +224,9 @@ TEST(StandardStreams, ImportFromAPipeAndMakeToStandardOutput) {
     EXPECT_EQ(dash.status, 0) << dash.err;
     EXPECT_FALSE(dash.out.empty());
     EXPECT_EQ(dash.out, plain.out) << format;
+    if (std::string(format) == "json") {
+      EXPECT_EQ(schemaFaults({dash.out}), "");
+    }
     EXPECT_FALSE(fs::exists(d.path() / "-") && slurp(d.path() / "-") != "moth\n");
   }
   // and a PDF is still not written to a terminal.

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "paper/pdfread.h"
+#include "shell/jsonschema.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -123,7 +124,7 @@ TEST(WordFile, EveryLanguageReadsBackInItsOwnLettersAndTheFillerGivesNoWordAway)
     const Ran a = make(d, args), b = make(d, args);
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out) << "the same seed, the same puzzles";
-    const json doc = json::parse(a.out);
+    const json doc = validJson(a.out);
     std::string name = lang.file;
     name = name.substr(0, name.find('.'));
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -179,7 +180,7 @@ TEST(WordFile, SmallLettersAreTheLanguagesOwn) {
     const Ran upper = make(d, {"--word-file", file, "--seed", "9", "-f", "json"});
     const Ran lower = make(d, {"--word-file", file, "--seed", "9", "-f", "json", "--case", "lower"});
     ASSERT_EQ(lower.status, 0) << lower.err;
-    const json u = json::parse(upper.out)["puzzles"][0], l = json::parse(lower.out)["puzzles"][0];
+    const json u = validJson(upper.out)["puzzles"][0], l = validJson(lower.out)["puzzles"][0];
     for (std::size_t i = 0; i < small.size(); ++i) EXPECT_EQ(l["words"][i]["word"], small[i]);
     // The grid's cells each in its small form, the same letters as in capitals.
     const std::u32string firstUpper = codePoints(u["grid"][0].get<std::string>());
@@ -217,7 +218,7 @@ TEST(WordFile, APdfOfGreekOrCyrillicHoldsItsWordsAndRows) {
     ASSERT_EQ(pages.size(), 1u);
     for (const std::string& w : lang.words)
       EXPECT_NE(withoutBlanks(pages[0]).find(withoutBlanks(w)), std::string::npos) << w;
-    for (const json& row : json::parse(described.out)["puzzles"][0]["grid"])
+    for (const json& row : validJson(described.out)["puzzles"][0]["grid"])
       EXPECT_TRUE(hasRow(pages[0], row.get<std::string>())) << row;
   }
 }
@@ -255,7 +256,7 @@ TEST(WordFile, StandardInputIsTheFileOfADash) {
   const Ran piped = makeFromPipe(d, words, {"--word-file", "-", "--seed", "40", "-f", "json"});
   ASSERT_EQ(piped.status, 0) << piped.err;
   const Ran fromFile = make(d, {"--word-file", "tiere.txt", "--seed", "40", "-f", "json"});
-  const json p = json::parse(piped.out), f = json::parse(fromFile.out);
+  const json p = validJson(piped.out), f = json::parse(fromFile.out);
   EXPECT_EQ(p["options"]["list"], "WORDS");
   EXPECT_EQ(f["options"]["list"], "TIERE");
   EXPECT_EQ(p["puzzles"], f["puzzles"]);
@@ -319,7 +320,7 @@ TEST(WordFile, MarksAreWarnedAsImportWarnsAndHidden) {
   EXPECT_NE(r.err.find("vonk make: words.txt:1: warning: ROCK'N'ROLL holds ', not a letter, digit or blank"),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(json::parse(r.out)["puzzles"][0]["words"][0]["word"], "ROCK'N'ROLL");
+  EXPECT_EQ(validJson(r.out)["puzzles"][0]["words"][0]["word"], "ROCK'N'ROLL");
 }
 
 // The readings of word in the grids of a document, in any direction, that
@@ -361,8 +362,8 @@ TEST(WordFile, BlockedWordsStayOutOfALatinFiller) {
   ASSERT_EQ(kept.status, 0) << kept.err;
   int readings = 0, left = 0;
   for (const std::u32string& w : blocked) {
-    readings += fillerReadings(json::parse(free.out), w);
-    left += fillerReadings(json::parse(kept.out), w);
+    readings += fillerReadings(validJson(free.out), w);
+    left += fillerReadings(validJson(kept.out), w);
   }
   EXPECT_GT(readings, 0) << "twenty grids drawn freely spell some of them";
   EXPECT_EQ(left, 0);
@@ -377,7 +378,7 @@ TEST(WordFile, TheReducedGridTakesFifteenAsOfAList) {
     SCOPED_TRACE(half);
     const Ran r = make(d, {"--word-file", "words.txt", "-g", "reduced", "-H", half, "--seed", "2", "-f", "json"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const json words = json::parse(r.out)["puzzles"][0]["words"];
+    const json words = validJson(r.out)["puzzles"][0]["words"];
     ASSERT_EQ(words.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(words[0]["word"], lines[static_cast<std::size_t>(first)]);
   }
