@@ -214,7 +214,8 @@ class Terminal {
  public:
   Terminal(const std::filesystem::path& folder, const std::string& shell)
       : folder_(folder), socket_("vonk-completion-" + std::to_string(::getpid()) + "-" + std::to_string(serial_++)) {
-    started_ = tmux({"new-session", "-d", "-x", "100", "-y", "10", "-s", "c", "env -u TMUX " + pathWithVonk() + " " + shell})
+    started_ = tmux({"new-session", "-d", "-x", "100", "-y", "10", "-s", "c",
+                     "env -u TMUX INPUTRC=/dev/null " + pathWithVonk() + " " + shell})
                    .status == 0;
   }
   ~Terminal() { tmux({"kill-server"}); }

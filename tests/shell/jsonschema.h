@@ -31,7 +31,8 @@ inline std::string schemaFaults(const std::vector<std::string>& documents) {
   }
   std::string faults;
   if (::access(VONK_PYTHON, X_OK) != 0) {
-    faults = std::string(VONK_PYTHON) + " is not installed: apt-get install python3-jsonschema (scripts/install-deps.sh test)";
+    faults = std::string(VONK_PYTHON) +
+             " is not installed: apt-get install python3-jsonschema (scripts/install-deps.sh test)";
   } else {
     const Ran r = runProgram(VONK_PYTHON, args, folder);
     if (r.status != 0) faults = r.out + r.err + "(validator exit status " + std::to_string(r.status) + ")";
