@@ -148,7 +148,8 @@ TEST(JsonSchema, TakesTheDocumentAndRefusesEachFault) {
       {"a box without its columns", [](json& d) { d["options"].erase("columns"); }},
       {"a box's rows on the full grid", [](json& d) { d["options"]["grid"] = "full"; }},
       {"a box too small", [](json& d) { d["options"]["rows"] = 4; }},
-      {"a shaped grid without its shape", [](json& d) {
+      {"a shaped grid without its shape",
+       [](json& d) {
          d["options"]["grid"] = "shape";
          d["options"].erase("rows");
          d["options"].erase("columns");
