@@ -58,6 +58,15 @@ const std::vector<Word> kColours = {
 // A grid row as it reads off the page: its cells without the holes.
 std::string readsAs(const std::string& row) { return withoutBlanks(row); }
 
+// The grid's rows on a page as poppler reads them, top to bottom: each row
+// one piece of text, its letters a blank apart.
+std::vector<test::PdfWord> gridRows(const std::string& pdf, int page) {
+  std::vector<test::PdfWord> rows;
+  for (const test::PdfWord& w : test::pdfWords(pdf))
+    if (w.page == page && w.text.find(' ') != std::string::npos) rows.push_back(w);
+  return rows;
+}
+
 bool hasLine(const std::string& page, const std::string& wanted) {
   std::size_t start = 0;
   while (start <= page.size()) {
@@ -171,6 +180,7 @@ TEST(Worksheets, KeyNamesTheWordsNotInTheGridWithinThePage) {
     for (const test::PdfWord& word : test::pdfWords(pdf)) {
       // The note's words: those above the footer, not the title's.
       if (word.page != 2 || word.text.size() < 5 || word.text.back() == ':' || word.text == "Answer") continue;
+      if (word.text.find(' ') != std::string::npos) continue;  // a grid row
       if (word.bottom >= footerTop) continue;
       std::string text = word.text;
       if (text.back() == ',') text.pop_back();
@@ -188,27 +198,34 @@ TEST(Worksheets, KeyShowsPlacedLettersDarkFillerLightAndABandAroundEachWord) {
   // CAT across the top row from the left, DOG down the last column.
   const Worksheet w = puzzle("KEY", 15, 15, {{"CAT", {0, 0, 0, 1, 3}}, {"DOG", {0, 14, 1, 0, 3}}}, {}, 3);
   const std::string pdf = worksheetsPdf({w}, a4(), true);
-  std::vector<test::PdfWord> top;  // the letters of the top row, left to right
-  for (const test::PdfWord& word : test::pdfWords(pdf))
-    if (word.page == 2 && word.text.size() == 1 && (top.empty() || std::abs(word.top - top.front().top) < 1)) top.push_back(word);
-  ASSERT_EQ(top.size(), 15u);
-  ASSERT_EQ(top[0].text + top[1].text + top[2].text, "CAT");
+  // The top row reads as one line on both pages, whatever its colours on
+  // the key; its cells share its width.
+  const std::vector<test::PdfWord> rows = gridRows(pdf, 2);
+  ASSERT_EQ(rows.size(), 15u);
+  const test::PdfWord& top = rows.front();
+  EXPECT_EQ(withoutBlanks(top.text), w.rows[0]);
+  EXPECT_EQ(withoutBlanks(gridRows(pdf, 1).front().text), w.rows[0]);
+  // The row spans 14 cells from the first letter's middle to the last's,
+  // and about half a letter's width beyond each (a capital is some 0.45 of
+  // a cell wide).
+  const double cell = (top.right - top.left) / 14.45;
+  auto centre = [&](int i) { return top.left + 0.225 * cell + i * cell; };
   const test::GreyPage sheet = test::pdfPageInGrey(pdf, 1), key = test::pdfPageInGrey(pdf, 2);
-  for (std::size_t i = 0; i < top.size(); ++i) {
-    const test::PdfWord& l = top[i];
-    const int ink = key.darkest(l.left, l.top, l.right, l.bottom);
+  for (int i = 0; i < 15; ++i) {
+    const double from = centre(i) - 0.25 * cell, to = centre(i) + 0.25 * cell;
+    const int ink = key.darkest(from, top.top, to, top.bottom);
     const bool placed = i < 3 || i == 14;
     if (placed) EXPECT_LT(ink, 60) << i;
     else EXPECT_GT(ink, 110) << i;
     // On the sheet every letter is dark.
-    EXPECT_LT(sheet.darkest(l.left, l.top, l.right, l.bottom), 60) << i;
+    EXPECT_LT(sheet.darkest(from, top.top, to, top.bottom), 60) << i;
   }
   // The band's round end passes through the gap after the word's last
   // letter, at the height of the letters' middle; the sheet has no band,
   // and the key none between two filler letters.
-  const double middle = (top[0].top + top[0].bottom) / 2;
-  auto gapInk = [&](const test::GreyPage& page, std::size_t after) {
-    return page.darkest(top[after].right + 0.5, middle - 2, top[after + 1].left - 0.5, middle + 2);
+  const double middle = (top.top + top.bottom) / 2;
+  auto gapInk = [&](const test::GreyPage& page, int after) {
+    return page.darkest(centre(after) + 0.38 * cell, middle - 2, centre(after) + 0.62 * cell, middle + 2);
   };
   EXPECT_LT(gapInk(key, 2), 120);
   EXPECT_GT(gapInk(sheet, 2), 200);
@@ -266,13 +283,10 @@ TEST(Worksheets, SheetLinesStandInOrderAndTheKeyLeavesThemOut) {
     EXPECT_EQ(pages[1].find(onlyOnTheSheet), std::string::npos) << onlyOnTheSheet;
   // The key's grid lies where the sheet's does.
   const std::vector<test::PdfWord> words = test::pdfWords(pdf);
-  auto firstLetter = [&](int page) {
-    for (const test::PdfWord& word : words)
-      if (word.page == page && word.text == "C") return word;
-    return test::PdfWord{};
-  };
-  EXPECT_NEAR(firstLetter(1).top, firstLetter(2).top, 0.5);
-  EXPECT_NEAR(firstLetter(1).left, firstLetter(2).left, 0.5);
+  const test::PdfWord sheetRow = gridRows(pdf, 1).at(0), keyRow = gridRows(pdf, 2).at(0);
+  EXPECT_NEAR(sheetRow.top, keyRow.top, 0.5);
+  EXPECT_NEAR(sheetRow.left, keyRow.left, 0.5);
+  EXPECT_NEAR(sheetRow.right, keyRow.right, 0.5);
 }
 
 TEST(Worksheets, EveryMarkOfABlankWordCanBeCounted) {
@@ -314,10 +328,10 @@ TEST(Worksheets, LargerTypeGrowsTheListAndTheGridLetters) {
     w.listSize = size;
     const std::string pdf = worksheetsPdf({w}, a4(), false);
     double list = 0, letter = 0;
-    for (const test::PdfWord& word : test::pdfWords(pdf)) {
+    for (const test::PdfWord& word : test::pdfWords(pdf))
       if (word.text == "KANGAROO") list = word.bottom - word.top;
-      if (word.text == "C" && letter == 0) letter = word.bottom - word.top;
-    }
+    const std::vector<test::PdfWord> grid = gridRows(pdf, 1);
+    if (!grid.empty()) letter = grid.front().bottom - grid.front().top;
     return std::make_pair(list, letter);
   };
   const auto normal = heights(12, Worksheet::kListSize), large = heights(12, 16);

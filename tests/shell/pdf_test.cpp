@@ -131,11 +131,13 @@ TEST(MakePdf, WorksheetListsOnlyTheHiddenWordsAndTheKeyNamesTheRest) {
 
   const Ran made = runVonk(pdfArgs, d.path());
   ASSERT_EQ(made.status, 0) << made.err;
-  // The list's words are the page's words of 13 letters or more (the grid
-  // reads as single letters); on the key, the note's words end in commas.
+  // The list's words are the page's words of 13 letters or more (a grid
+  // row reads as its letters a blank apart); on the key, the note's words
+  // end in commas.
   std::set<std::string> sheet, key;
   for (const PdfWord& w : pdfWords(d.read("long.pdf"))) {
     std::string text = w.text;
+    if (text.find(' ') != std::string::npos) continue;
     if (!text.empty() && text.back() == ',') text.pop_back();
     if (text.size() >= 13) (w.page == 1 ? sheet : key).insert(text);
   }
