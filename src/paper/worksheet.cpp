@@ -24,6 +24,7 @@ constexpr double kMargin = 15 * kMillimetre;
 constexpr int kBoxRows = 22;
 constexpr int kBoxColumns = 23;
 constexpr const char* kSans = "DejaVu Sans";
+constexpr double kTitleSize = 20;
 // The word list's type sizes a sheet may ask for.
 constexpr double kSmallestList = 6;
 constexpr double kLargestList = 32;
@@ -124,7 +125,7 @@ class Tag {
 
 class SheetWriter {
  public:
-  explicit SheetWriter(cairo_t* cr) : cr_(cr), title_(cr_, kSans, 20, true), footer_(cr_, kSans, 8) {}
+  explicit SheetWriter(cairo_t* cr) : cr_(cr), title_(cr_, kSans, kTitleSize, true), footer_(cr_, kSans, 8) {}
   cairo_t* cr() const { return cr_; }
 
   // Draws one sheet on a paper of the frame's size, its margins included;
@@ -135,7 +136,8 @@ class SheetWriter {
     const double listSize = std::clamp(sheet.listSize, kSmallestList, kLargestList);
     const double scale = listSize / Worksheet::kListSize;
     Font& list = fontOf(listSize, false);
-    Font& heading = fontOf(std::max(12.0, listSize + 1), true);
+    const double headingSize = std::max(12.0, listSize + 1);
+    Font& heading = fontOf(headingSize, true);
     double y = kMargin;
     const Tag section(cr_, "Sect");
 
@@ -143,7 +145,8 @@ class SheetWriter {
     const std::string title = sheet.title;
     if (!title.empty()) {
       const Tag h(cr_, "H1");
-      title_.show(title, (paper_.width - title_.width(title)) / 2, y);
+      Font& font = fitting(title_, kTitleSize, true, title, width);
+      font.show(title, (paper_.width - font.width(title)) / 2, y);
     }
     y += title_.height() + 4;
 
@@ -161,7 +164,8 @@ class SheetWriter {
     // key stand in the same place.
     if (!head.empty()) {
       const Tag h(cr_, "H2");
-      heading.show(head, (paper_.width - heading.width(head)) / 2, y);
+      Font& font = fitting(heading, headingSize, true, head, width);
+      font.show(head, (paper_.width - font.width(head)) / 2, y);
     }
     y += heading.height() + 10;
 
@@ -424,6 +428,14 @@ class SheetWriter {
     run.show();
   }
 
+  // The font, or for a line wider than the room the same font made small
+  // enough to fit (the line keeps its height, so that nothing below moves).
+  Font& fitting(Font& font, double size, bool bold, const std::string& text, double room) {
+    const double w = font.width(text);
+    if (w <= room) return font;
+    return fontOf(std::floor(size * room / w * 0.98 * 4) / 4, bold);
+  }
+
   // A font of the sans family at a size, made once for each size.
   Font& fontOf(double size, bool bold) {
     auto it = fonts_.find({size, bold});
@@ -615,10 +627,7 @@ std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize&
   PdfTarget target(paper);
   PdfDocument& doc = target.document();
   doc.setTitle(!sheets.empty() && !sheets.front().title.empty() ? sheets.front().title : "Word search");
-  {
-    const Tag document(doc.cr(), "Document");
-    writeAll(target, sheets, paper, keys, perPage);
-  }
+  writeAll(target, sheets, paper, keys, perPage);
   return doc.finish("en");
 }
 
