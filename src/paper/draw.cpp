@@ -251,12 +251,14 @@ void Font::Run::showAsLine() {
   show();
 }
 
-void Font::Run::fillOutlines() {
+void Font::Run::showWithoutText() {
   if (glyphs_.empty()) return;
+  // One cluster of all the glyphs and no characters: a PDF gives the run
+  // an empty ActualText, so that readers take no text from it.
+  const cairo_text_cluster_t none{0, static_cast<int>(glyphs_.size())};
   cairo_set_scaled_font(font_.cr_, scaled_);
-  cairo_new_path(font_.cr_);
-  cairo_glyph_path(font_.cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
-  cairo_fill(font_.cr_);
+  cairo_show_text_glyphs(font_.cr_, "", 0, glyphs_.data(), static_cast<int>(glyphs_.size()), &none, 1,
+                         cairo_text_cluster_flags_t{});
   glyphs_.clear();
   clusters_.clear();
   text_.clear();

@@ -78,9 +78,9 @@ class Font {
     // Shows the run as one line of text, its characters a blank apart:
     // a grid row that reads as one line, in order.
     void showAsLine();
-    // Fills the glyphs' outlines, as no text: letters drawn again over
-    // those of a line in another colour, which the text has already.
-    void fillOutlines();
+    // Shows the glyphs as no text: letters drawn again over those of a
+    // line in another colour, which the text has already.
+    void showWithoutText();
 
    private:
     Font& font_;

@@ -125,7 +125,11 @@ class Tag {
 
 class SheetWriter {
  public:
-  explicit SheetWriter(cairo_t* cr) : cr_(cr), title_(cr_, kSans, kTitleSize, true), footer_(cr_, kSans, 8) {}
+  // On an ink surface (an A8 one, white where it is opaque) each grey is
+  // drawn as the ink it takes away from the white, with DEST_OUT.
+  enum class Target { Colour, Ink };
+  explicit SheetWriter(cairo_t* cr, Target target = Target::Colour)
+      : cr_(cr), ink_(target == Target::Ink), title_(cr_, kSans, kTitleSize, true), footer_(cr_, kSans, 8) {}
   cairo_t* cr() const { return cr_; }
 
   // Draws one sheet on a paper of the frame's size, its margins included;
@@ -141,7 +145,7 @@ class SheetWriter {
     double y = kMargin;
     const Tag section(cr_, "Sect");
 
-    cairo_set_source_rgb(cr_, 0, 0, 0);
+    shade(0);
     const std::string title = sheet.title;
     if (!title.empty()) {
       const Tag h(cr_, "H1");
@@ -258,7 +262,7 @@ class SheetWriter {
              y + (gridHeight - b.rows * cell) / 2);
     y += gridHeight + 18;
 
-    cairo_set_source_rgb(cr_, 0, 0, 0);
+    shade(0);
     if (!scrambledNote.empty()) {
       const Tag p(cr_, "P");
       for (const std::string& line : scrambledNote) {
@@ -283,7 +287,7 @@ class SheetWriter {
       footer_.show(note[i], (paper_.width - footer_.width(note[i])) / 2, y + static_cast<double>(i) * notePitch);
     }
 
-    cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
+    shade(0.3);
     const Tag foot(cr_, "P");
     if (!sheet.footer.empty()) footer_.show(sheet.footer, kMargin, footerTop);
     const std::string numbering = "page " + std::to_string(number) + " of " + std::to_string(pages);
@@ -306,7 +310,7 @@ class SheetWriter {
     }
 
     cairo_set_line_width(cr_, 0.5);
-    cairo_set_source_rgb(cr_, 0.72, 0.72, 0.72);
+    shade(0.72);
     if (b.shaped) {
       for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.columns; ++c)
@@ -322,19 +326,16 @@ class SheetWriter {
 
     // Row by row, each row a paragraph and one line of text, its letters
     // from left to right, so that the text reads as the grid does. The
-    // key sets the row in the filler's light grey and fills the outlines
-    // of the placed words' letters dark over it: they are in its text
+    // key sets the row in the filler's light grey and draws the placed
+    // words' letters dark over it, as no text: they are in its text
     // already, and a row of runs of two colours would read as pieces.
     Font& letters = fontOf(std::round(letterSize * 4) / 4, false);
     const Tag grid(cr_, "Div");
     for (int r = 0; r < b.rows; ++r) {
       const Tag row(cr_, "P");
       Font::Run line(letters), dark(letters);
-      auto shade = [&](bool light) {
-        if (light) cairo_set_source_rgb(cr_, 0.62, 0.62, 0.62);
-        else cairo_set_source_rgb(cr_, 0, 0, 0);
-      };
-      shade(key);
+      auto tone = [&](bool light) { shade(light ? 0.62 : 0); };
+      tone(key);
       for (int c = 0; c < b.columns; ++c) {
         const std::string& glyph = cellAt(cells, b.top + r, b.left + c);
         if (!isCell(glyph)) continue;
@@ -347,19 +348,19 @@ class SheetWriter {
         }
         // A letter no run can take (of another font) stands alone.
         line.showAsLine();
-        shade(key && !inWord);
+        tone(key && !inWord);
         letters.show(glyph, x, y);
-        shade(key);
+        tone(key);
       }
       line.showAsLine();
       if (key) {
-        shade(false);
-        dark.fillOutlines();
+        tone(false);
+        dark.showWithoutText();
       }
     }
 
     if (!key) return;
-    cairo_set_source_rgb(cr_, 0.1, 0.1, 0.1);
+    shade(0.1);
     cairo_set_line_width(cr_, 1.1);
     for (const Placement& p : sheet.placements) {
       if (p.length <= 0) continue;
@@ -428,6 +429,12 @@ class SheetWriter {
     run.show();
   }
 
+  // What is drawn next is of this grey (0 black, 1 white).
+  void shade(double grey) {
+    if (ink_) cairo_set_source_rgba(cr_, 0, 0, 0, 1 - grey);
+    else cairo_set_source_rgb(cr_, grey, grey, grey);
+  }
+
   // The font, or for a line wider than the room the same font made small
   // enough to fit (the line keeps its height, so that nothing below moves).
   Font& fitting(Font& font, double size, bool bold, const std::string& text, double room) {
@@ -444,6 +451,7 @@ class SheetWriter {
   }
 
   cairo_t* cr_;
+  bool ink_;
   PaperSize paper_;
   Font title_, footer_;
   std::map<std::pair<double, bool>, std::unique_ptr<Font>> fonts_;
@@ -531,16 +539,19 @@ class PictureTarget : public PageTarget {
       surface_ = cairo_svg_surface_create_for_stream(&appendTo, &bytes_, page.width, page.height);
       cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PT);
     } else {
+      // The sheets are black and greys: one byte a pixel, written as a
+      // grey PNG, a third of the bytes to compress and store.
       const double scale = format_.dpi / 72.0;
-      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(page.width * scale)),
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(std::lround(page.width * scale)),
                                             static_cast<int>(std::lround(page.height * scale)));
     }
     cr_ = cairo_create(surface_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error(std::string("cannot make a picture: ") + cairo_status_to_string(cairo_status(cr_)));
     if (format_.kind == PictureKind::Png) {
-      cairo_set_source_rgb(cr_, 1, 1, 1);
-      cairo_paint(cr_);
+      cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+      cairo_paint(cr_);  // white paper
+      cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_OUT);
       cairo_scale(cr_, format_.dpi / 72.0, format_.dpi / 72.0);
     }
     // The text laid out as on the PDF's page: glyphs placed where the
@@ -550,7 +561,8 @@ class PictureTarget : public PageTarget {
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr_, options);
     cairo_font_options_destroy(options);
-    writer_ = std::make_unique<SheetWriter>(cr_);
+    writer_ = std::make_unique<SheetWriter>(
+        cr_, format_.kind == PictureKind::Png ? SheetWriter::Target::Ink : SheetWriter::Target::Colour);
     return *writer_;
   }
 
