@@ -78,6 +78,36 @@ long long numberAfter(const std::string& text, const std::string& key, std::size
   return n;
 }
 
+// Where the cross-reference section at `xref` puts object `number`, or
+// npos when it does not list it in use.
+std::size_t objectOffset(const std::string& pdf, std::size_t xref, long long number) {
+  if (pdf.compare(xref, 4, "xref") != 0) return std::string::npos;
+  std::size_t at = xref + 4;
+  auto skipBlanks = [&] {
+    while (at < pdf.size() && (pdf[at] == ' ' || pdf[at] == '\n' || pdf[at] == '\r')) ++at;
+  };
+  auto whole = [&] {
+    long long n = -1;
+    for (; at < pdf.size() && pdf[at] >= '0' && pdf[at] <= '9'; ++at) n = (n < 0 ? 0 : n * 10) + (pdf[at] - '0');
+    return n;
+  };
+  for (;;) {
+    skipBlanks();
+    const long long first = whole();
+    skipBlanks();
+    const long long count = whole();
+    if (first < 0 || count < 0) return std::string::npos;  // the trailer
+    while (at < pdf.size() && pdf[at] != '\n') ++at;  // the end of the subsection's line
+    ++at;
+    if (number >= first && number < first + count) {
+      const std::size_t entry = at + static_cast<std::size_t>(number - first) * 20;
+      if (entry + 18 > pdf.size() || pdf[entry + 17] != 'n') return std::string::npos;
+      return static_cast<std::size_t>(std::strtoull(pdf.substr(entry, 10).c_str(), nullptr, 10));
+    }
+    at += static_cast<std::size_t>(count) * 20;
+  }
+}
+
 }  // namespace
 
 std::string withLanguage(std::string pdf, const std::string& language) {
@@ -90,10 +120,11 @@ std::string withLanguage(std::string pdf, const std::string& language) {
   const long long root = numberAfter(pdf, "/Root", trailer, startxref);
   const long long info = numberAfter(pdf, "/Info", trailer, startxref);
   if (previous < 0 || size <= 0 || root <= 0) throw broken("a trailer without /Size or /Root");
-  // The catalog as the first part wrote it, and what its dictionary holds.
-  const std::string head = "\n" + std::to_string(root) + " 0 obj";
-  const std::size_t object = pdf.find(head);
-  if (object == std::string::npos) throw broken("no catalog");
+  // The catalog where the last cross-reference section puts it, and what
+  // its dictionary holds.
+  const std::size_t object = objectOffset(pdf, static_cast<std::size_t>(previous), root);
+  const std::string head = std::to_string(root) + " 0 obj";
+  if (object == std::string::npos || pdf.compare(object, head.size(), head) != 0) throw broken("no catalog");
   const std::size_t open = pdf.find("<<", object), end = pdf.find("endobj", object);
   const std::size_t close = end == std::string::npos ? std::string::npos : pdf.rfind(">>", end);
   if (open == std::string::npos || close == std::string::npos || close < open || open > end) throw broken("no catalog");
@@ -109,6 +140,11 @@ std::string withLanguage(std::string pdf, const std::string& language) {
   pdf += "xref\n0 1\n0000000000 65535 f \n" + std::to_string(root) + " 1\n" + entry;
   pdf += "trailer\n<< /Size " + std::to_string(size) + "\n   /Root " + std::to_string(root) + " 0 R\n";
   if (info > 0) pdf += "   /Info " + std::to_string(info) + " 0 R\n";
+  // The file's identifier, when it has one, stays the same.
+  if (const std::size_t id = pdf.find("/ID", trailer); id < startxref) {
+    const std::size_t idEnd = pdf.find(']', id);
+    if (idEnd < startxref) pdf += "   " + pdf.substr(id, idEnd + 1 - id) + "\n";
+  }
   pdf += "   /Prev " + std::to_string(previous) + "\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   return pdf;
 }
