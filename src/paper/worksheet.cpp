@@ -1,13 +1,12 @@
 #include "paper/worksheet.h"
 
+#include <cairo-svg.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
-
-#include <cairo-svg.h>
-
 #include <stdexcept>
 
 #include "paper/draw.h"
