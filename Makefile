@@ -62,12 +62,13 @@ fuzz: deps-test
 	  grep -E "stat::number_of_executed_units" $$work.log; rm -rf $$work $$work.log; \
 	done
 
-# The README's pictures of the screens (docs/screens), made again from what
-# the programs draw now.
+# The README's pictures of the screens (docs/screens) and of the worksheets
+# (docs/sheets), made again from what the programs draw now.
 pictures: deps
 	@$(CONFIGURE) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target vonk_pictures
-	@$(BUILD)/bin/vonk_pictures samples docs/screens
+	@mkdir -p docs/sheets
+	@$(BUILD)/bin/vonk_pictures samples docs/screens docs/sheets
 
 bench: build-all
 	@for b in $(BUILD)/bin/vonk_bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,6 +1,6 @@
 // The PDF writers: 100 worksheets of the box grid with 30 words, each with
-// its answer key, as one document; the pages of a print job; a picture of
-// a screen.
+// its answer key, as one document and as a picture a page (SVG, PNG); the
+// pages of a print job; a picture of a screen.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -33,7 +33,7 @@ std::vector<Worksheet> classSet(int count) {
       const int rowStep = static_cast<int>(rng() % 2);
       w.placements.push_back({rowStep ? i % 10 : i % 22, i % 11, rowStep, i % 3 ? 1 : 0, std::min(length, 12)});
     }
-    w.footer = "seed " + std::to_string(1000 + n) + " \xFA all eight directions";
+    w.footer = "seed " + std::to_string(1000 + n) + " \xC2\xB7 all eight directions";  // UTF-8, as a sheet's text is
     sheets.push_back(std::move(w));
   }
   return sheets;
@@ -50,6 +50,20 @@ void BM_HundredWorksheetsWithKeys(benchmark::State& state) {
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_HundredWorksheetsWithKeys)->Unit(benchmark::kMillisecond);
+
+// The same 200 pages as pictures, a file each (SVG, or PNG at 150 dots per
+// inch), handed over as made.
+void BM_HundredWorksheetsWithKeysAsPictures(benchmark::State& state) {
+  const std::vector<Worksheet> sheets = classSet(100);
+  const PictureFormat format{state.range(0) == 0 ? PictureKind::Svg : PictureKind::Png, PictureFormat::kDefaultDpi};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    worksheetPictures(sheets, a4(), true, {}, format, [&](bool, int, std::string picture) { bytes += picture.size(); });
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_HundredWorksheetsWithKeysAsPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PrintJobOfTenCopies(benchmark::State& state) {
   std::vector<TextPage> pages(10, TextPage(66, std::string(80, 'X')));

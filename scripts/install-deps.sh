@@ -30,11 +30,12 @@ esac
 build_packages=(g++ make cmake ninja-build dpkg-dev pkg-config libncurses-dev nlohmann-json3-dev
   libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core libicu-dev)
 # Running the tests and the fuzzers (poppler-utils reads the PDFs back;
+# libxml2-utils's xmllint checks that the SVG sheets are well-formed XML;
 # python3-jsonschema holds every JSON the tests make to the shipped schema;
 # zsh runs the completion as bash does); the fuzzing runtime is added below,
 # named after the version of clang the release ships.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux lintian man-db clang
-  poppler-utils python3-jsonschema zsh)
+  poppler-utils libxml2-utils python3-jsonschema zsh)
 # The printing test, through a CUPS queue of the cups-pdf backend.
 cups_packages=(cups printer-driver-cups-pdf poppler-utils)
 

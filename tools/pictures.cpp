@@ -1,18 +1,23 @@
-// Makes the README's pictures of the program's screens again:
+// Makes the README's pictures of the program's screens and worksheets
+// again:
 //
-//   vonk_pictures SAMPLES_FOLDER OUTPUT_FOLDER
+//   vonk_pictures SAMPLES_FOLDER SCREENS_FOLDER SHEETS_FOLDER
 //
-// writes OUTPUT_FOLDER/NAME.png for every screen and OUTPUT_FOLDER/screens.txt,
-// the digest of each screen's cells, which the tests compare with what the
-// programs draw now.
+// writes SCREENS_FOLDER/NAME.png for every screen and
+// SCREENS_FOLDER/screens.txt, the digest of each screen's cells, and
+// SHEETS_FOLDER/NAME.png for every worksheet (drawn by the vonk beside this
+// tool) and SHEETS_FOLDER/sheets.txt, the digest of each page; the tests
+// compare the digests with what the programs draw now.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
+#include "console/datafiles.h"
 #include "console/wholefile.h"
 #include "paper/picture.h"
 #include "scenes.h"
+#include "sheets.h"
 
 namespace {
 
@@ -29,8 +34,8 @@ bool written(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: vonk_pictures SAMPLES_FOLDER OUTPUT_FOLDER\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: vonk_pictures SAMPLES_FOLDER SCREENS_FOLDER SHEETS_FOLDER\n");
     return 2;
   }
   const std::string out = argv[2];
@@ -44,6 +49,16 @@ int main(int argc, char** argv) {
     }
     const std::string path = out + "/screens.txt";
     if (!written(path, digests)) return 1;
+
+    const std::string sheets = argv[3], vonk = vonk::ownExecutableFolder() + "/vonk";
+    std::string sheetDigests;
+    for (const vonk::pictures::SheetScene& s : vonk::pictures::readmeSheets()) {
+      const std::string picture = sheets + "/" + s.name + ".png";
+      if (!written(picture, vonk::pictures::sheetPage(vonk, argv[1], s, "png"))) return 1;
+      sheetDigests += s.name + ".png " + vonk::pictures::svgDigest(vonk::pictures::sheetPage(vonk, argv[1], s, "svg")) + "\n";
+      std::printf("%s\n", picture.c_str());
+    }
+    if (!written(sheets + "/sheets.txt", sheetDigests)) return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vonk_pictures: %s\n", e.what());
     return 1;

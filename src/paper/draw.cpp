@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -47,7 +48,11 @@ cairo_status_t PdfDocument::append(void* closure, const unsigned char* data, uns
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::string PdfDocument::finish() {
+void PdfDocument::setTitle(const std::string& utf8) {
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, utf8.c_str());
+}
+
+std::string PdfDocument::finish(const std::string& language) {
   cairo_destroy(cr_);
   cr_ = nullptr;
   cairo_surface_finish(surface_);
@@ -56,7 +61,92 @@ std::string PdfDocument::finish() {
   surface_ = nullptr;
   if (status != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error(std::string("cannot write the PDF: ") + cairo_status_to_string(status));
+  if (!language.empty()) return withLanguage(std::move(bytes_), language);
   return std::move(bytes_);
+}
+
+namespace {
+
+// The whole number after `key` in text[from, to) ("/Size 20": 20), or -1.
+long long numberAfter(const std::string& text, const std::string& key, std::size_t from, std::size_t to) {
+  const std::size_t at = text.find(key, from);
+  if (at == std::string::npos || at >= to) return -1;
+  std::size_t i = at + key.size();
+  while (i < to && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r')) ++i;
+  long long n = -1;
+  for (; i < to && text[i] >= '0' && text[i] <= '9'; ++i) n = (n < 0 ? 0 : n * 10) + (text[i] - '0');
+  return n;
+}
+
+// Where the cross-reference section at `xref` puts object `number`, or
+// npos when it does not list it in use.
+std::size_t objectOffset(const std::string& pdf, std::size_t xref, long long number) {
+  if (pdf.compare(xref, 4, "xref") != 0) return std::string::npos;
+  std::size_t at = xref + 4;
+  auto skipBlanks = [&] {
+    while (at < pdf.size() && (pdf[at] == ' ' || pdf[at] == '\n' || pdf[at] == '\r')) ++at;
+  };
+  auto whole = [&] {
+    long long n = -1;
+    for (; at < pdf.size() && pdf[at] >= '0' && pdf[at] <= '9'; ++at) n = (n < 0 ? 0 : n * 10) + (pdf[at] - '0');
+    return n;
+  };
+  for (;;) {
+    skipBlanks();
+    const long long first = whole();
+    skipBlanks();
+    const long long count = whole();
+    if (first < 0 || count < 0) return std::string::npos;  // the trailer
+    while (at < pdf.size() && pdf[at] != '\n') ++at;  // the end of the subsection's line
+    ++at;
+    if (number >= first && number < first + count) {
+      const std::size_t entry = at + static_cast<std::size_t>(number - first) * 20;
+      if (entry + 18 > pdf.size() || pdf[entry + 17] != 'n') return std::string::npos;
+      return static_cast<std::size_t>(std::strtoull(pdf.substr(entry, 10).c_str(), nullptr, 10));
+    }
+    at += static_cast<std::size_t>(count) * 20;
+  }
+}
+
+}  // namespace
+
+std::string withLanguage(std::string pdf, const std::string& language) {
+  auto broken = [](const char* what) { return std::runtime_error(std::string("cannot name the PDF's language: ") + what); };
+  const std::size_t startxref = pdf.rfind("startxref");
+  const std::size_t trailer = pdf.rfind("trailer", startxref);
+  if (startxref == std::string::npos || trailer == std::string::npos) throw broken("no trailer");
+  const long long previous = numberAfter(pdf, "startxref", startxref, pdf.size());
+  const long long size = numberAfter(pdf, "/Size", trailer, startxref);
+  const long long root = numberAfter(pdf, "/Root", trailer, startxref);
+  const long long info = numberAfter(pdf, "/Info", trailer, startxref);
+  if (previous < 0 || size <= 0 || root <= 0) throw broken("a trailer without /Size or /Root");
+  // The catalog where the last cross-reference section puts it, and what
+  // its dictionary holds.
+  const std::size_t object = objectOffset(pdf, static_cast<std::size_t>(previous), root);
+  const std::string head = std::to_string(root) + " 0 obj";
+  if (object == std::string::npos || pdf.compare(object, head.size(), head) != 0) throw broken("no catalog");
+  const std::size_t open = pdf.find("<<", object), end = pdf.find("endobj", object);
+  const std::size_t close = end == std::string::npos ? std::string::npos : pdf.rfind(">>", end);
+  if (open == std::string::npos || close == std::string::npos || close < open || open > end) throw broken("no catalog");
+  std::string catalog = pdf.substr(open + 2, close - open - 2);
+  if (catalog.find("/Lang") != std::string::npos) return pdf;
+
+  if (pdf.back() != '\n') pdf += '\n';
+  const std::size_t at = pdf.size();
+  pdf += std::to_string(root) + " 0 obj\n<<" + catalog + "   /Lang (" + language + ")\n>>\nendobj\n";
+  const std::size_t xref = pdf.size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+  pdf += "xref\n0 1\n0000000000 65535 f \n" + std::to_string(root) + " 1\n" + entry;
+  pdf += "trailer\n<< /Size " + std::to_string(size) + "\n   /Root " + std::to_string(root) + " 0 R\n";
+  if (info > 0) pdf += "   /Info " + std::to_string(info) + " 0 R\n";
+  // The file's identifier, when it has one, stays the same.
+  if (const std::size_t id = pdf.find("/ID", trailer); id < startxref) {
+    const std::size_t idEnd = pdf.find(']', id);
+    if (idEnd < startxref) pdf += "   " + pdf.substr(id, idEnd + 1 - id) + "\n";
+  }
+  pdf += "   /Prev " + std::to_string(previous) + "\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
 }
 
 namespace {
@@ -173,6 +263,37 @@ void Font::Run::show() {
   cairo_set_scaled_font(font_.cr_, scaled_);
   cairo_show_text_glyphs(font_.cr_, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
                          static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
+                         cairo_text_cluster_flags_t{});
+  glyphs_.clear();
+  clusters_.clear();
+  text_.clear();
+}
+
+void Font::Run::showAsLine() {
+  if (glyphs_.empty()) return;
+  // The characters a blank apart, all of them one cluster of all the
+  // glyphs: the PDF gives the run its text as a whole (ActualText), which
+  // readers take as one piece across the run however far apart the
+  // glyphs stand.
+  std::string line;
+  std::size_t at = 0;
+  for (const cairo_text_cluster_t& c : clusters_) {
+    if (!line.empty()) line += ' ';
+    line.append(text_, at, static_cast<std::size_t>(c.num_bytes));
+    at += static_cast<std::size_t>(c.num_bytes);
+  }
+  text_ = std::move(line);
+  clusters_.assign(1, {static_cast<int>(text_.size()), static_cast<int>(glyphs_.size())});
+  show();
+}
+
+void Font::Run::showWithoutText() {
+  if (glyphs_.empty()) return;
+  // One cluster of all the glyphs and no characters: a PDF gives the run
+  // an empty ActualText, so that readers take no text from it.
+  const cairo_text_cluster_t none{0, static_cast<int>(glyphs_.size())};
+  cairo_set_scaled_font(font_.cr_, scaled_);
+  cairo_show_text_glyphs(font_.cr_, "", 0, glyphs_.data(), static_cast<int>(glyphs_.size()), &none, 1,
                          cairo_text_cluster_flags_t{});
   glyphs_.clear();
   clusters_.clear();

@@ -28,8 +28,11 @@ class PdfDocument {
 
   cairo_t* cr() { return cr_; }
   void endPage() { cairo_show_page(cr_); }
-  // Ends the document and hands over its bytes.
-  std::string finish();
+  // The title a reader's window and its document properties show.
+  void setTitle(const std::string& utf8);
+  // Ends the document and hands over its bytes; with a language (a BCP 47
+  // tag such as "en"), the document says it is in that language.
+  std::string finish(const std::string& language = "");
 
  private:
   static cairo_status_t append(void* closure, const unsigned char* data, unsigned int length);
@@ -37,6 +40,14 @@ class PdfDocument {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
+
+// The PDF with its catalog given /Lang (the language tag), as an
+// incremental update appended to the file as it is: the catalog again
+// under its own number, with a cross-reference section and a trailer that
+// point back to the first. Nothing of the PDF before it changes, and the
+// same PDF and tag always give the same bytes. Throws std::runtime_error
+// when the PDF's trailer or catalog cannot be found.
+std::string withLanguage(std::string pdf, const std::string& language);
 
 // One font at one size, and the layouts of texts set in it.
 class Font {
@@ -64,6 +75,12 @@ class Font {
     // it cannot go in a run (then show it alone).
     bool add(std::string_view utf8, double x, double y);
     void show();
+    // Shows the run as one line of text, its characters a blank apart:
+    // a grid row that reads as one line, in order.
+    void showAsLine();
+    // Shows the glyphs as no text: letters drawn again over those of a
+    // line in another colour, which the text has already.
+    void showWithoutText();
 
    private:
     Font& font_;

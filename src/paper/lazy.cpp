@@ -169,6 +169,11 @@ std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize&
   return writers().worksheetsPdf(sheets, paper, keys, perPage);
 }
 
+void worksheetPictures(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys, SheetsPerPage perPage,
+                       const PictureFormat& format, const PictureSink& sink) {
+  writers().worksheetPictures(sheets, paper, keys, perPage, format, sink);
+}
+
 std::string textPagesPdf(const std::vector<TextPage>& pages, const PaperSize& paper) {
   return writers().textPagesPdf(pages, paper);
 }

@@ -13,6 +13,8 @@ namespace vonk::paper::lazy {
 
 std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
                           SheetsPerPage perPage = {});
+void worksheetPictures(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys, SheetsPerPage perPage,
+                       const PictureFormat& format, const PictureSink& sink);
 std::string textPagesPdf(const std::vector<TextPage>& pages, const PaperSize& paper);
 
 }  // namespace vonk::paper::lazy

@@ -1,7 +1,8 @@
 #include "paper/plugin.h"
 
 extern "C" __attribute__((visibility("default"))) const vonk::paper::Writers* vonkPaperWriters() {
-  static const vonk::paper::Writers writers{&vonk::paper::worksheetsPdf, &vonk::paper::textPagesPdf};
+  static const vonk::paper::Writers writers{&vonk::paper::worksheetsPdf, &vonk::paper::textPagesPdf,
+                                                  &vonk::paper::worksheetPictures};
   return &writers;
 }
 

@@ -17,6 +17,8 @@ struct Writers {
   std::string (*worksheetsPdf)(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
                                SheetsPerPage perPage);
   std::string (*textPagesPdf)(const std::vector<TextPage>& pages, const PaperSize& paper);
+  void (*worksheetPictures)(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
+                            SheetsPerPage perPage, const PictureFormat& format, const PictureSink& sink);
 };
 
 // The plugin's exported symbols: a function returning its table, and one

@@ -1,9 +1,13 @@
 #include "paper/worksheet.h"
 
+#include <cairo-svg.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "paper/draw.h"
 
@@ -19,6 +23,7 @@ constexpr double kMargin = 15 * kMillimetre;
 constexpr int kBoxRows = 22;
 constexpr int kBoxColumns = 23;
 constexpr const char* kSans = "DejaVu Sans";
+constexpr double kTitleSize = 20;
 // The word list's type sizes a sheet may ask for.
 constexpr double kSmallestList = 6;
 constexpr double kLargestList = 32;
@@ -101,9 +106,30 @@ void band(cairo_t* cr, double x0, double y0, double x1, double y1, double radius
   cairo_restore(cr);
 }
 
+// A structure element of the tagged PDF around what is drawn while it
+// lives, so that a reader (a screen reader, a copy of the text) takes the
+// sheet as headings, paragraphs and lists in reading order. Surfaces other
+// than PDF ignore it.
+class Tag {
+ public:
+  Tag(cairo_t* cr, const char* name) : cr_(cr), name_(name) { cairo_tag_begin(cr_, name_, ""); }
+  ~Tag() { cairo_tag_end(cr_, name_); }
+  Tag(const Tag&) = delete;
+  Tag& operator=(const Tag&) = delete;
+
+ private:
+  cairo_t* cr_;
+  const char* name_;
+};
+
 class SheetWriter {
  public:
-  explicit SheetWriter(cairo_t* cr) : cr_(cr), title_(cr_, kSans, 20, true), footer_(cr_, kSans, 8) {}
+  // On an ink surface (an A8 one, white where it is opaque) each grey is
+  // drawn as the ink it takes away from the white, with DEST_OUT.
+  enum class Target { Colour, Ink };
+  explicit SheetWriter(cairo_t* cr, Target target = Target::Colour)
+      : cr_(cr), ink_(target == Target::Ink), title_(cr_, kSans, kTitleSize, true), footer_(cr_, kSans, 8) {}
+  cairo_t* cr() const { return cr_; }
 
   // Draws one sheet on a paper of the frame's size, its margins included;
   // the caller scales the frame into its part of the page.
@@ -113,12 +139,18 @@ class SheetWriter {
     const double listSize = std::clamp(sheet.listSize, kSmallestList, kLargestList);
     const double scale = listSize / Worksheet::kListSize;
     Font& list = fontOf(listSize, false);
-    Font& heading = fontOf(std::max(12.0, listSize + 1), true);
+    const double headingSize = std::max(12.0, listSize + 1);
+    Font& heading = fontOf(headingSize, true);
     double y = kMargin;
+    const Tag section(cr_, "Sect");
 
-    cairo_set_source_rgb(cr_, 0, 0, 0);
+    shade(0);
     const std::string title = sheet.title;
-    title_.show(title, (paper_.width - title_.width(title)) / 2, y);
+    if (!title.empty()) {
+      const Tag h(cr_, "H1");
+      Font& font = fitting(title_, kTitleSize, true, title, width);
+      font.show(title, (paper_.width - font.width(title)) / 2, y);
+    }
     y += title_.height() + 4;
 
     // The sheet's number, and on the key the seed too, so that a sheet and
@@ -133,7 +165,11 @@ class SheetWriter {
     }
     // The line is kept when empty, so that the grid of a sheet and of its
     // key stand in the same place.
-    if (!head.empty()) heading.show(head, (paper_.width - heading.width(head)) / 2, y);
+    if (!head.empty()) {
+      const Tag h(cr_, "H2");
+      Font& font = fitting(heading, headingSize, true, head, width);
+      font.show(head, (paper_.width - font.width(head)) / 2, y);
+    }
     y += heading.height() + 10;
 
     const double pitch = list.height() * 1.3;
@@ -144,8 +180,11 @@ class SheetWriter {
         // Name and date on ruled lines across the width.
         const double baseline = y + list.height() * 0.8;
         const double dateAt = kMargin + width * 0.62;
-        list.show("Name", kMargin, y);
-        list.show("Date", dateAt, y);
+        {
+          const Tag p(cr_, "P");
+          list.show("Name", kMargin, y);
+          list.show("Date", dateAt, y);
+        }
         cairo_set_line_width(cr_, 0.6);
         cairo_move_to(cr_, kMargin + list.width("Name") + 6, baseline);
         cairo_line_to(cr_, dateAt - 18, baseline);
@@ -156,6 +195,8 @@ class SheetWriter {
       y += pitch + 8;
     }
     if (!sheet.instructions.empty()) {
+      std::optional<Tag> p;
+      if (!key) p.emplace(cr_, "P");
       for (const std::string& line : wrapped(words(sheet.instructions), list, width)) {
         if (!key) list.show(line, (paper_.width - list.width(line)) / 2, y);
         y += pitch;
@@ -220,25 +261,34 @@ class SheetWriter {
              y + (gridHeight - b.rows * cell) / 2);
     y += gridHeight + 18;
 
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    for (const std::string& line : scrambledNote) {
-      list.show(line, (paper_.width - list.width(line)) / 2, y);
-      y += pitch;
+    shade(0);
+    if (!scrambledNote.empty()) {
+      const Tag p(cr_, "P");
+      for (const std::string& line : scrambledNote) {
+        list.show(line, (paper_.width - list.width(line)) / 2, y);
+        y += pitch;
+      }
     }
     if (!shown.empty()) {
+      // Column by column, as the list is read: each word an item.
+      const Tag l(cr_, "L");
       const double columnWidth = std::min(widest + gap, (width + gap) / columns);
       const double left = (paper_.width - (columns * columnWidth - gap)) / 2;
       for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Tag item(cr_, "LI");
         const int column = static_cast<int>(i) / listRows;
         const int row = static_cast<int>(i) % listRows;
         showSpaced(list, shown[i], left + column * columnWidth, y + row * pitch, markGap);
       }
     }
-    for (std::size_t i = 0; i < note.size(); ++i)
+    for (std::size_t i = 0; i < note.size(); ++i) {
+      const Tag p(cr_, "P");
       footer_.show(note[i], (paper_.width - footer_.width(note[i])) / 2, y + static_cast<double>(i) * notePitch);
+    }
 
-    cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
-    footer_.show(sheet.footer, kMargin, footerTop);
+    shade(0.3);
+    const Tag foot(cr_, "P");
+    if (!sheet.footer.empty()) footer_.show(sheet.footer, kMargin, footerTop);
     const std::string numbering = "page " + std::to_string(number) + " of " + std::to_string(pages);
     footer_.show(numbering, paper_.width - kMargin - footer_.width(numbering), footerTop);
   }
@@ -259,7 +309,7 @@ class SheetWriter {
     }
 
     cairo_set_line_width(cr_, 0.5);
-    cairo_set_source_rgb(cr_, 0.72, 0.72, 0.72);
+    shade(0.72);
     if (b.shaped) {
       for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.columns; ++c)
@@ -273,28 +323,43 @@ class SheetWriter {
       cairo_stroke(cr_);
     }
 
-    // Row by row, the dark letters in one run and the key's light filler
-    // in another.
+    // Row by row, each row a paragraph and one line of text, its letters
+    // from left to right, so that the text reads as the grid does. The
+    // key sets the row in the filler's light grey and draws the placed
+    // words' letters dark over it, as no text: they are in its text
+    // already, and a row of runs of two colours would read as pieces.
     Font& letters = fontOf(std::round(letterSize * 4) / 4, false);
+    const Tag grid(cr_, "Div");
     for (int r = 0; r < b.rows; ++r) {
-      for (const bool light : {false, true}) {
-        if (light && !key) continue;
-        if (light) cairo_set_source_rgb(cr_, 0.62, 0.62, 0.62);
-        else cairo_set_source_rgb(cr_, 0, 0, 0);
-        Font::Run run(letters);
-        for (int c = 0; c < b.columns; ++c) {
-          const std::string& glyph = cellAt(cells, b.top + r, b.left + c);
-          if (!isCell(glyph) || light != (key && !placed[static_cast<std::size_t>(r * b.columns + c)])) continue;
-          const double x = left + c * cell + (cell - letters.width(glyph)) / 2;
-          const double y = top + r * cell + (cell - letters.height()) / 2;
-          if (!run.add(glyph, x, y)) letters.show(glyph, x, y);
+      const Tag row(cr_, "P");
+      Font::Run line(letters), dark(letters);
+      auto tone = [&](bool light) { shade(light ? 0.62 : 0); };
+      tone(key);
+      for (int c = 0; c < b.columns; ++c) {
+        const std::string& glyph = cellAt(cells, b.top + r, b.left + c);
+        if (!isCell(glyph)) continue;
+        const bool inWord = key && placed[static_cast<std::size_t>(r * b.columns + c)];
+        const double x = left + c * cell + (cell - letters.width(glyph)) / 2;
+        const double y = top + r * cell + (cell - letters.height()) / 2;
+        if (line.add(glyph, x, y)) {
+          if (inWord) dark.add(glyph, x, y);
+          continue;
         }
-        run.show();
+        // A letter no run can take (of another font) stands alone.
+        line.showAsLine();
+        tone(key && !inWord);
+        letters.show(glyph, x, y);
+        tone(key);
+      }
+      line.showAsLine();
+      if (key) {
+        tone(false);
+        dark.showWithoutText();
       }
     }
 
     if (!key) return;
-    cairo_set_source_rgb(cr_, 0.1, 0.1, 0.1);
+    shade(0.1);
     cairo_set_line_width(cr_, 1.1);
     for (const Placement& p : sheet.placements) {
       if (p.length <= 0) continue;
@@ -363,6 +428,20 @@ class SheetWriter {
     run.show();
   }
 
+  // What is drawn next is of this grey (0 black, 1 white).
+  void shade(double grey) {
+    if (ink_) cairo_set_source_rgba(cr_, 0, 0, 0, 1 - grey);
+    else cairo_set_source_rgb(cr_, grey, grey, grey);
+  }
+
+  // The font, or for a line wider than the room the same font made small
+  // enough to fit (the line keeps its height, so that nothing below moves).
+  Font& fitting(Font& font, double size, bool bold, const std::string& text, double room) {
+    const double w = font.width(text);
+    if (w <= room) return font;
+    return fontOf(std::floor(size * room / w * 0.98 * 4) / 4, bold);
+  }
+
   // A font of the sans family at a size, made once for each size.
   Font& fontOf(double size, bool bold) {
     auto it = fonts_.find({size, bold});
@@ -371,6 +450,7 @@ class SheetWriter {
   }
 
   cairo_t* cr_;
+  bool ink_;
   PaperSize paper_;
   Font title_, footer_;
   std::map<std::pair<double, bool>, std::unique_ptr<Font>> fonts_;
@@ -415,14 +495,120 @@ int pagesFor(std::size_t sheets, int perPage) {
   return static_cast<int>((sheets + static_cast<std::size_t>(perPage) - 1) / static_cast<std::size_t>(perPage));
 }
 
+// Where the pages are drawn: each begun at its size, drawn by the writer
+// begin gives, and ended.
+class PageTarget {
+ public:
+  virtual ~PageTarget() = default;
+  virtual SheetWriter& begin(const PaperSize& page) = 0;
+  virtual void end(bool key, int page) = 0;
+};
+
+// One PDF: one surface and one writer for every page.
+class PdfTarget : public PageTarget {
+ public:
+  explicit PdfTarget(const PaperSize& paper) : doc_(paper.width, paper.height), writer_(doc_.cr()) {}
+  PdfDocument& document() { return doc_; }
+  SheetWriter& begin(const PaperSize& page) override {
+    cairo_pdf_surface_set_size(cairo_get_target(doc_.cr()), page.width, page.height);
+    return writer_;
+  }
+  void end(bool, int) override { doc_.endPage(); }
+
+ private:
+  PdfDocument doc_;
+  SheetWriter writer_;
+};
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A picture a page: a surface of its own for each, drawn in points.
+class PictureTarget : public PageTarget {
+ public:
+  PictureTarget(const PictureFormat& format, const PictureSink& sink) : format_(format), sink_(sink) {}
+  ~PictureTarget() override { close(); }
+
+  SheetWriter& begin(const PaperSize& page) override {
+    close();
+    bytes_.clear();
+    if (format_.kind == PictureKind::Svg) {
+      surface_ = cairo_svg_surface_create_for_stream(&appendTo, &bytes_, page.width, page.height);
+      cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PT);
+    } else {
+      // The sheets are black and greys: one byte a pixel, written as a
+      // grey PNG, a third of the bytes to compress and store.
+      const double scale = format_.dpi / 72.0;
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(std::lround(page.width * scale)),
+                                            static_cast<int>(std::lround(page.height * scale)));
+    }
+    cr_ = cairo_create(surface_);
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error(std::string("cannot make a picture: ") + cairo_status_to_string(cairo_status(cr_)));
+    if (format_.kind == PictureKind::Png) {
+      cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+      cairo_paint(cr_);  // white paper
+      cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_OUT);
+      cairo_scale(cr_, format_.dpi / 72.0, format_.dpi / 72.0);
+    }
+    // The text laid out as on the PDF's page: glyphs placed where the
+    // outlines put them, not moved to whole pixels.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
+    writer_ = std::make_unique<SheetWriter>(
+        cr_, format_.kind == PictureKind::Png ? SheetWriter::Target::Ink : SheetWriter::Target::Colour);
+    return *writer_;
+  }
+
+  void end(bool key, int page) override {
+    writer_.reset();
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    if (format_.kind == PictureKind::Png) {
+      cairo_surface_flush(surface_);
+      const cairo_status_t status = cairo_surface_write_to_png_stream(surface_, &appendTo, &bytes_);
+      if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(std::string("cannot make the PNG: ") + cairo_status_to_string(status));
+    }
+    cairo_surface_finish(surface_);
+    const cairo_status_t status = cairo_surface_status(surface_);
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+    if (status != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error(std::string("cannot make the picture: ") + cairo_status_to_string(status));
+    sink_(key, page, std::move(bytes_));
+  }
+
+ private:
+  void close() {
+    writer_.reset();
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+  }
+  PictureFormat format_;
+  const PictureSink& sink_;
+  std::string bytes_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  std::unique_ptr<SheetWriter> writer_;
+};
+
 // The sheets (or their keys), perPage to a page, numbered from the page
 // after `number`.
-void writeSheets(PdfDocument& doc, SheetWriter& writer, const std::vector<Worksheet>& sheets, bool key,
-                 const PaperSize& paper, int perPage, int& number, int pages) {
+void writeSheets(PageTarget& target, const std::vector<Worksheet>& sheets, bool key, const PaperSize& paper,
+                 int perPage, int& number, int pages) {
   const PageLayout l = layoutOf(paper, perPage);
-  cairo_t* cr = doc.cr();
+  int ofKind = 0;
   for (std::size_t first = 0; first < sheets.size(); first += static_cast<std::size_t>(perPage)) {
-    cairo_pdf_surface_set_size(cairo_get_target(cr), l.page.width, l.page.height);
+    SheetWriter& writer = target.begin(l.page);
+    cairo_t* cr = writer.cr();
     ++number;
     for (std::size_t i = first; i < std::min(sheets.size(), first + static_cast<std::size_t>(perPage)); ++i) {
       cairo_save(cr);
@@ -432,26 +618,40 @@ void writeSheets(PdfDocument& doc, SheetWriter& writer, const std::vector<Worksh
       writer.sheet(sheets[i], key, l.frame, number, pages);
       cairo_restore(cr);
     }
-    doc.endPage();
+    target.end(key, ++ofKind);
   }
+}
+
+void writeAll(PageTarget& target, const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
+              SheetsPerPage perPage) {
+  const int sheetsPer = perPageOf(perPage.sheets), keysPer = perPageOf(perPage.keys);
+  const bool withSheets = perPage.sheets != 0;
+  const int pages =
+      (withSheets ? pagesFor(sheets.size(), sheetsPer) : 0) + (keys ? pagesFor(sheets.size(), keysPer) : 0);
+  int number = 0;
+  if (withSheets) writeSheets(target, sheets, false, paper, sheetsPer, number, pages);
+  if (keys) writeSheets(target, sheets, true, paper, keysPer, number, pages);
 }
 
 }  // namespace
 
 std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
                           SheetsPerPage perPage) {
-  const int sheetsPer = perPageOf(perPage.sheets), keysPer = perPageOf(perPage.keys);
-  PdfDocument doc(paper.width, paper.height);
-  {
-    SheetWriter writer(doc.cr());
-    const bool withSheets = perPage.sheets != 0;
-    const int pages = (withSheets ? pagesFor(sheets.size(), sheetsPer) : 0) +
-                      (keys ? pagesFor(sheets.size(), keysPer) : 0);
-    int number = 0;
-    if (withSheets) writeSheets(doc, writer, sheets, false, paper, sheetsPer, number, pages);
-    if (keys) writeSheets(doc, writer, sheets, true, paper, keysPer, number, pages);
-  }
-  return doc.finish();
+  PdfTarget target(paper);
+  PdfDocument& doc = target.document();
+  doc.setTitle(!sheets.empty() && !sheets.front().title.empty() ? sheets.front().title : "Word search");
+  writeAll(target, sheets, paper, keys, perPage);
+  return doc.finish("en");
+}
+
+void worksheetPictures(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys, SheetsPerPage perPage,
+                       const PictureFormat& format, const PictureSink& sink) {
+  if (format.dpi < PictureFormat::kLeastDpi || format.dpi > PictureFormat::kMostDpi)
+    throw std::runtime_error("a picture's resolution is from " + std::to_string(PictureFormat::kLeastDpi) + " to " +
+                             std::to_string(PictureFormat::kMostDpi) + " dots per inch, not " +
+                             std::to_string(format.dpi));
+  PictureTarget target(format, sink);
+  writeAll(target, sheets, paper, keys, perPage);
 }
 
 }  // namespace vonk::paper

@@ -1,7 +1,8 @@
 // Worksheets: a sheet per puzzle (title, grid, word list, footer), then,
 // when asked, an answer key per puzzle, one, two or four to a page, all
-// pages numbered, as one PDF.
+// pages numbered, as one PDF or as a picture a page (SVG or PNG).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,31 @@ struct SheetsPerPage {
 
 // All worksheets, then (with keys) the answer key of each in the same
 // order, as many to a page as asked; the pages are numbered as printed.
-// Throws std::runtime_error when cairo cannot make the document.
+// The PDF is tagged: each sheet a section of headings, the grid's rows as
+// paragraphs of their letters in order and the word list as a list; its
+// title is the first sheet's and its language English. Throws
+// std::runtime_error when cairo cannot make the document.
 std::string worksheetsPdf(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys,
                           SheetsPerPage perPage = {});
+
+// The pages of worksheetsPdf as pictures, one a page: SVG (the page's size
+// in points) or PNG (white, at dpi dots per inch: the page's points times
+// dpi / 72, rounded, each way).
+enum class PictureKind { Svg, Png };
+struct PictureFormat {
+  PictureKind kind = PictureKind::Png;
+  int dpi = kDefaultDpi;
+  static constexpr int kDefaultDpi = 150;
+  static constexpr int kLeastDpi = 30;
+  static constexpr int kMostDpi = 600;
+};
+// Receives each picture as soon as it is made, in page order: whether the
+// page holds answer keys, the page's number among the pages of its kind
+// (from 1) and the file's bytes. What it throws ends the writing.
+using PictureSink = std::function<void(bool keyPage, int page, std::string bytes)>;
+// Throws std::runtime_error when cairo cannot make a picture, or when dpi
+// is outside kLeastDpi to kMostDpi.
+void worksheetPictures(const std::vector<Worksheet>& sheets, const PaperSize& paper, bool keys, SheetsPerPage perPage,
+                       const PictureFormat& format, const PictureSink& sink);
 
 }  // namespace vonk::paper

@@ -109,6 +109,24 @@ std::string shapeFile(const std::string& value) {
   throw CommandError("--grid " + value + ": no such file or shape; the shapes are " + known);
 }
 
+std::string lowerAscii(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The file of one picture of a set, from -o NAME.svg (or NAME): NAME-1.svg,
+// NAME-2.svg, ... for the pages of sheets and NAME-key-1.svg, ... for those
+// of answer keys.
+std::string pictureFile(const MakeOptions& o, bool key, int page) {
+  const std::string ext = o.format == Format::Svg ? ".svg" : ".png";
+  std::string name = o.output;
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (name.size() > base + ext.size() && lowerAscii(name.substr(name.size() - ext.size())) == ext)
+    name.resize(name.size() - ext.size());
+  return name + (key ? "-key-" : "-") + std::to_string(page) + ext;
+}
+
 std::string crlf(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) {
@@ -424,10 +442,36 @@ void jsonOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) {
 std::string jsonEnd(const Maker& maker, const std::vector<paper::Worksheet>&) { return JsonWriter(maker.o).end(); }
 
 void sheetOf(const Maker& maker, const Puzzle& p, const Seed& seed, Made& made) { made.sheet = maker.worksheet(p, seed, made.number); }
+paper::PaperSize paperOf(const MakeOptions& o) {
+  return o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
+}
+
 std::string pdfOf(const Maker& maker, const std::vector<paper::Worksheet>& sheets) {
   const MakeOptions& o = maker.o;
-  const paper::PaperSize size = o.paper == "letter" ? paper::letter() : o.paper == "a4" ? paper::a4() : paper::systemPaper();
-  return paper::lazy::worksheetsPdf(sheets, size, o.solution, {o.perPage, o.keysPerPage});
+  return paper::lazy::worksheetsPdf(sheets, paperOf(o), o.solution, {o.perPage, o.keysPerPage});
+}
+
+// Each picture is a file of its own, written whole as soon as it is
+// drawn (a file already there is replaced); a file that cannot be written
+// ends the run, and those before it stay. A set of one page may go to
+// standard output (the options allow no more there): it is the bytes
+// handed back.
+std::string picturesOf(const Maker& maker, const std::vector<paper::Worksheet>& sheets) {
+  const MakeOptions& o = maker.o;
+  const paper::PictureFormat format{o.format == Format::Svg ? paper::PictureKind::Svg : paper::PictureKind::Png,
+                                    o.resolution};
+  std::string single;
+  paper::lazy::worksheetPictures(sheets, paperOf(o), o.solution, {o.perPage, o.keysPerPage}, format,
+                                 [&](bool key, int page, std::string bytes) {
+                                   if (o.output.empty()) {
+                                     single = std::move(bytes);
+                                     return;
+                                   }
+                                   Output file(pictureFile(o, key, page));
+                                   file.write(bytes);
+                                   file.commit();
+                                 });
+  return single;
 }
 
 constexpr OutputFormat kFormats[] = {
@@ -435,6 +479,8 @@ constexpr OutputFormat kFormats[] = {
     {Format::Puz, nothing, pagesOf, "", nothingAfter},
     {Format::Json, jsonBegin, jsonOf, JsonWriter::kSeparator, jsonEnd},
     {Format::Pdf, nothing, sheetOf, "", pdfOf},
+    {Format::Svg, nothing, sheetOf, "", picturesOf},
+    {Format::Png, nothing, sheetOf, "", picturesOf},
 };
 
 const OutputFormat& formatOf(Format f) {
@@ -555,9 +601,17 @@ int makeCommand(const std::vector<std::string>& args) {
   }
   // The output is opened, not yet written, before the work starts: an
   // output that cannot be made is the first thing said.
+  // A set of pictures opens its files one by one as they are drawn; the
+  // first is tried here, for the same early word.
+  const bool pictures = o.format == Format::Svg || o.format == Format::Png;
   std::optional<Output> out;
   try {
-    out.emplace(o.output);
+    if (pictures && !o.output.empty()) {
+      Output first(pictureFile(o, false, 1));
+      out.emplace(std::string());
+    } else {
+      out.emplace(o.output);
+    }
   } catch (const OutputError& e) {
     say(e.what());
     return 1;
@@ -568,6 +622,10 @@ int makeCommand(const std::vector<std::string>& args) {
   if (o.output.empty() && ::isatty(STDOUT_FILENO)) {
     if (o.format == Format::Pdf) {
       say("a PDF is not written to a terminal: give -o FILE.pdf, or send it to a file or a command");
+      return 1;
+    }
+    if (o.format == Format::Png) {
+      say("a PNG picture is not written to a terminal: give -o NAME.png, or send it to a file or a command");
       return 1;
     }
     if (o.format == Format::Puz) {
@@ -620,7 +678,7 @@ int makeCommand(const std::vector<std::string>& args) {
           throw CommandError("seed " + first.next(from + static_cast<int>(i)).text() + ": " + made[i].messageShort);
       for (std::size_t i = 0; i < made.size(); ++i) {
         if (from + static_cast<int>(i) > 0) out->write(format.separator);
-        if (o.format == Format::Pdf) sheets.push_back(std::move(made[i].sheet));
+        if (isSheetFormat(o.format)) sheets.push_back(std::move(made[i].sheet));
         else out->write(made[i].bytes);
       }
       progress.made(from + static_cast<int>(made.size()));

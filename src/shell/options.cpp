@@ -105,6 +105,7 @@ constexpr int kFontSize = 1014;
 constexpr int kPerPage = 1015;
 constexpr int kKeysPerPage = 1016;
 constexpr int kWordFile = 1017;
+constexpr int kResolution = 1018;
 // The most tries a word that does not fit gets again: each costs as much as
 // the word's first, and more rarely pay.
 constexpr long kMostTries = 100;
@@ -175,10 +176,12 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
       {"keys-per-page", required_argument, nullptr, kKeysPerPage},
       {"quiet", no_argument, nullptr, 'q'},
       {"word-file", required_argument, nullptr, kWordFile},
+      {"resolution", required_argument, nullptr, kResolution},
       {"help", no_argument, nullptr, 'h'},
       {nullptr, 0, nullptr, 0}};
   MakeOptions o;
   bool halfGiven = false;
+  bool resolutionGiven = false;
   std::vector<std::string> sheetOptions;  // those that only a worksheet has
   std::vector<std::string> operands;
   scan(cmd, args, "p:g:H:d:w:m:s:n:Sf:P:o:qh", longOptions,
@@ -256,7 +259,9 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              else if (l == "puz") o.format = Format::Puz;
              else if (l == "json") o.format = Format::Json;
              else if (l == "pdf") o.format = Format::Pdf;
-             else usage(cmd, "--format must be page, puz, json or pdf, not '" + v + "'");
+             else if (l == "svg") o.format = Format::Svg;
+             else if (l == "png") o.format = Format::Png;
+             else usage(cmd, "--format must be page, puz, json, pdf, svg or png, not '" + v + "'");
              break;
            }
            case 'P':
@@ -358,16 +363,27 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              if (v.empty()) usage(cmd, "--word-file needs a file of words, or - for standard input");
              o.wordFile = v;
              break;
+           case kResolution: {
+             const auto n = wholeNumber(v, kMostResolution);
+             if (!n || *n < kLeastResolution)
+               usage(cmd, "--resolution must be a whole number of dots per inch from " + std::to_string(kLeastResolution) +
+                              " to " + std::to_string(kMostResolution) + ", not '" + v + "'");
+             o.resolution = static_cast<int>(*n);
+             resolutionGiven = true;
+             break;
+           }
            default: break;
          }
        },
        [&](const std::string& a) { operands.push_back(a); });
   if (o.help) return o;
-  if (!sheetOptions.empty() && o.format != Format::Pdf) usage(cmd, sheetOptions.front() + " goes with --format pdf");
+  if (!sheetOptions.empty() && !isSheetFormat(o.format))
+    usage(cmd, sheetOptions.front() + " goes with --format pdf, svg or png");
+  if (resolutionGiven && o.format != Format::Png) usage(cmd, "--resolution goes with --format png");
   if (!o.instructions.empty() && o.noInstructions) usage(cmd, "--instructions and --no-instructions exclude each other");
   if (o.large && o.fontSize != 0) usage(cmd, "--large and --font-size exclude each other: --large is --font-size 16");
-  if (o.lowerCase && o.format != Format::Json && o.format != Format::Pdf)
-    usage(cmd, "--case lower is for --format json or pdf: the printed page and the saved file are in capitals");
+  if (o.lowerCase && o.format != Format::Json && !isSheetFormat(o.format))
+    usage(cmd, "--case lower is for --format json, pdf, svg or png: the printed page and the saved file are in capitals");
   if (!o.wordFile.empty()) {
     if (!operands.empty())
       usage(cmd, "--word-file takes the place of a list: give the file or a list's name, not also '" + operands[0] + "'");
@@ -383,7 +399,17 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
     }
   }
   if (halfGiven && o.grid != GridKind::Reduced) usage(cmd, "--half goes with --grid reduced");
-  if (!o.paper.empty() && o.format != Format::Pdf) usage(cmd, "--paper goes with --format pdf");
+  if (!o.paper.empty() && !isSheetFormat(o.format)) usage(cmd, "--paper goes with --format pdf, svg or png");
+  if ((o.format == Format::Svg || o.format == Format::Png) && o.output.empty()) {
+    // A picture a page: more than one page is a set of files, which
+    // standard output cannot hold.
+    const auto pagesOf = [&](int per) { return (o.count + per - 1) / per; };
+    const int pages = pagesOf(o.perPage) + (o.solution ? pagesOf(o.keysPerPage) : 0);
+    const std::string ext = o.format == Format::Svg ? "svg" : "png";
+    if (pages > 1)
+      usage(cmd, "--format " + ext + " writes a file a page, " + std::to_string(pages) + " here: give -o NAME." + ext +
+                     " for NAME-1." + ext + ", NAME-2." + ext + ", ...");
+  }
   if (o.seed && o.seed->hundredths + 100 * static_cast<std::int64_t>(o.count - 1) > kLargestSeed * 100 + 99)
     usage(cmd, "--seed " + o.seed->text() + " with --count " + std::to_string(o.count) + " runs past the largest seed, " +
                    std::to_string(kLargestSeed));
@@ -506,21 +532,23 @@ const char* const kMakeHelp =
     "                           default the clock, shown on standard error\n"
     "  -n, --count K            K puzzles with the seeds N, N+1, ... (default 1)\n"
     "  -S, --solution           each puzzle followed by its solution\n"
-    "  -f, --format page|puz|json|pdf\n"
+    "  -f, --format page|puz|json|pdf|svg|png\n"
     "                           page: the printed page (default); puz: the saved\n"
     "                           text file; json: the grid, the words and where\n"
     "                           they are; pdf: a worksheet a page, with\n"
-    "                           --solution the answer keys after them\n"
-    "      --paper a4|letter    with --format pdf: the paper (default the system's,\n"
-    "                           /etc/papersize or PAPERSIZE, else A4)\n"
+    "                           --solution the answer keys after them; svg,\n"
+    "                           png: a picture a page (see vonk(1))\n"
+    "      --resolution DPI     with png: 30 to 600 dots an inch (default 150)\n"
+    "      --paper a4|letter    with a worksheet: the paper (default the system's:\n"
+    "                           /etc/papersize, PAPERSIZE, else A4)\n"
     "  -P, --printer 1|2        the page of a continuous-feed (1) or single-sheet\n"
     "                           (2) printer; default the type PSWITCH.DAT holds\n"
     "  -o, --output FILE        write FILE, whole or not at all (- or default:\n"
     "                           standard output)\n"
     "  -q, --quiet              no progress line on the terminal\n"
     "      --allow-repeats      let the filler letters spell a listed word again\n"
-    "      --case upper|lower   with json or pdf: the letters in capitals (default)\n"
-    "                           or small, as children learn them first\n"
+    "      --case upper|lower   with json or a worksheet: the letters in capitals\n"
+    "                           (default) or small, as children learn them first\n"
     "      --message TEXT       the letters of TEXT (A to Z) stand in the cells no\n"
     "                           word uses, row by row from the top left, the rest\n"
     "                           filled as ever; the answer key shows them\n"
@@ -530,13 +558,13 @@ const char* const kMakeHelp =
     "      --title TEXT, --instructions TEXT, --no-instructions, --name-line,\n"
     "      --sort list|alpha, --large, --font-size N\n"
     "      --per-page 1|2|4, --keys-per-page 1|2|4\n"
-    "                           with pdf: the sheets' layout (see vonk(1))\n"
+    "                           a worksheet's layout (see vonk(1))\n"
     "      --strict             exit status 3 when a word does not fit\n"
     "  -h, --help               show this help and exit\n"
     "\n"
     "Example: a class set of 30 puzzles, each followed by its answer key:\n"
     "  vonk make SPELLING --seed 1000 --count 30 --solution -o class.txt\n"
-    "and as 30 worksheets and then their 30 answer keys, in one PDF:\n"
+    "and as 30 worksheets, then their keys, in one PDF:\n"
     "  vonk make SPELLING --seed 1000 --count 30 --solution -f pdf -o class.pdf\n";
 
 const char* const kImportHelp =

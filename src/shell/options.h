@@ -42,7 +42,13 @@ Seed seedOfClock(double secondsSinceMidnight);
 enum class GridKind { Full, Reduced, Shape, Box };
 // The smallest box of --grid ROWSxCOLUMNS.
 inline constexpr int kSmallestBox = 5;
-enum class Format { Page, Puz, Json, Pdf };
+enum class Format { Page, Puz, Json, Pdf, Svg, Png };
+// The formats of worksheets: the sheet options go with these.
+inline bool isSheetFormat(Format f) { return f == Format::Pdf || f == Format::Svg || f == Format::Png; }
+// --format svg and png: a file a page (see vonk(1)); PNG at --resolution.
+inline constexpr int kDefaultResolution = 150;
+inline constexpr int kLeastResolution = 30;
+inline constexpr int kMostResolution = 600;
 
 inline constexpr int kLargestCount = 100000;
 inline constexpr int kSmallestFontSize = 6;
@@ -70,11 +76,11 @@ struct MakeOptions {
   bool solution = false;
   Format format = Format::Page;
   int printerType = 0;           // 0: the one PSWITCH.DAT names
-  std::string paper;             // with Format::Pdf: "a4", "letter", "" the system's
+  std::string paper;             // with a sheet format: "a4", "letter", "" the system's
   std::string blockFile;         // more words to keep out of the filler ("" none)
   std::string message;           // letters A to Z for the free cells ("" none)
-  bool lowerCase = false;        // json and pdf in small letters
-  // The worksheet's layout (--format pdf).
+  bool lowerCase = false;        // json and the worksheets in small letters
+  // The worksheet's layout (--format pdf, svg or png).
   std::string title;             // UTF-8; "" the list's name
   std::string instructions;      // UTF-8; "" the line that names the directions
   bool noInstructions = false;
@@ -84,6 +90,7 @@ struct MakeOptions {
   int fontSize = 0;              // the list's points; 0 the default
   int perPage = 1;               // sheets to a page: 1, 2 or 4
   int keysPerPage = 4;           // answer keys to a page: 1, 2 or 4
+  int resolution = kDefaultResolution;  // with Format::Png: dots per inch
   std::string output;            // "" standard output
   bool quiet = false;            // no progress on the terminal
   bool allowRepeats = false;

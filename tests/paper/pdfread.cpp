@@ -49,6 +49,18 @@ std::vector<std::string> pdfPages(const std::string& pdf) {
   return pages;
 }
 
+std::string pdfText(const std::string& pdf) {
+  TempDir dir;
+  dir.write("in.pdf", pdf);
+  return run("pdftotext -enc UTF-8 '" + dir.file("in.pdf") + "' -");
+}
+
+std::string pdfInfo(const std::string& pdf) {
+  TempDir dir;
+  dir.write("in.pdf", pdf);
+  return run("pdfinfo '" + dir.file("in.pdf") + "' 2>&1");
+}
+
 PdfFacts pdfFacts(const std::string& pdf) {
   TempDir dir;
   dir.write("in.pdf", pdf);

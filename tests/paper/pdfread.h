@@ -14,6 +14,11 @@ struct PdfFacts {
 
 // The text of each page, in order.
 std::vector<std::string> pdfPages(const std::string& pdf);
+// The text in reading order, as plain pdftotext gives it (pages end in a
+// form feed).
+std::string pdfText(const std::string& pdf);
+// What pdfinfo says of the PDF, its complaints included.
+std::string pdfInfo(const std::string& pdf);
 PdfFacts pdfFacts(const std::string& pdf);
 
 struct PdfWord {

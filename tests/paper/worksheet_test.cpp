@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
 #include "paper/pdfread.h"
+#include "paper/png.h"
+#include "support/harness.h"
 
 namespace vonk::paper {
 namespace {
@@ -57,6 +62,15 @@ const std::vector<Word> kColours = {
 
 // A grid row as it reads off the page: its cells without the holes.
 std::string readsAs(const std::string& row) { return withoutBlanks(row); }
+
+// The grid's rows on a page as poppler reads them, top to bottom: each row
+// one piece of text, its letters a blank apart.
+std::vector<test::PdfWord> gridRows(const std::string& pdf, int page) {
+  std::vector<test::PdfWord> rows;
+  for (const test::PdfWord& w : test::pdfWords(pdf))
+    if (w.page == page && w.text.find(' ') != std::string::npos) rows.push_back(w);
+  return rows;
+}
 
 bool hasLine(const std::string& page, const std::string& wanted) {
   std::size_t start = 0;
@@ -171,6 +185,7 @@ TEST(Worksheets, KeyNamesTheWordsNotInTheGridWithinThePage) {
     for (const test::PdfWord& word : test::pdfWords(pdf)) {
       // The note's words: those above the footer, not the title's.
       if (word.page != 2 || word.text.size() < 5 || word.text.back() == ':' || word.text == "Answer") continue;
+      if (word.text.find(' ') != std::string::npos) continue;  // a grid row
       if (word.bottom >= footerTop) continue;
       std::string text = word.text;
       if (text.back() == ',') text.pop_back();
@@ -188,27 +203,34 @@ TEST(Worksheets, KeyShowsPlacedLettersDarkFillerLightAndABandAroundEachWord) {
   // CAT across the top row from the left, DOG down the last column.
   const Worksheet w = puzzle("KEY", 15, 15, {{"CAT", {0, 0, 0, 1, 3}}, {"DOG", {0, 14, 1, 0, 3}}}, {}, 3);
   const std::string pdf = worksheetsPdf({w}, a4(), true);
-  std::vector<test::PdfWord> top;  // the letters of the top row, left to right
-  for (const test::PdfWord& word : test::pdfWords(pdf))
-    if (word.page == 2 && word.text.size() == 1 && (top.empty() || std::abs(word.top - top.front().top) < 1)) top.push_back(word);
-  ASSERT_EQ(top.size(), 15u);
-  ASSERT_EQ(top[0].text + top[1].text + top[2].text, "CAT");
+  // The top row reads as one line on both pages, whatever its colours on
+  // the key; its cells share its width.
+  const std::vector<test::PdfWord> rows = gridRows(pdf, 2);
+  ASSERT_EQ(rows.size(), 15u);
+  const test::PdfWord& top = rows.front();
+  EXPECT_EQ(withoutBlanks(top.text), w.rows[0]);
+  EXPECT_EQ(withoutBlanks(gridRows(pdf, 1).front().text), w.rows[0]);
+  // The row spans 14 cells from the first letter's middle to the last's,
+  // and about half a letter's width beyond each (a capital is some 0.45 of
+  // a cell wide).
+  const double cell = (top.right - top.left) / 14.45;
+  auto centre = [&](int i) { return top.left + 0.225 * cell + i * cell; };
   const test::GreyPage sheet = test::pdfPageInGrey(pdf, 1), key = test::pdfPageInGrey(pdf, 2);
-  for (std::size_t i = 0; i < top.size(); ++i) {
-    const test::PdfWord& l = top[i];
-    const int ink = key.darkest(l.left, l.top, l.right, l.bottom);
+  for (int i = 0; i < 15; ++i) {
+    const double from = centre(i) - 0.25 * cell, to = centre(i) + 0.25 * cell;
+    const int ink = key.darkest(from, top.top, to, top.bottom);
     const bool placed = i < 3 || i == 14;
     if (placed) EXPECT_LT(ink, 60) << i;
     else EXPECT_GT(ink, 110) << i;
     // On the sheet every letter is dark.
-    EXPECT_LT(sheet.darkest(l.left, l.top, l.right, l.bottom), 60) << i;
+    EXPECT_LT(sheet.darkest(from, top.top, to, top.bottom), 60) << i;
   }
   // The band's round end passes through the gap after the word's last
   // letter, at the height of the letters' middle; the sheet has no band,
   // and the key none between two filler letters.
-  const double middle = (top[0].top + top[0].bottom) / 2;
-  auto gapInk = [&](const test::GreyPage& page, std::size_t after) {
-    return page.darkest(top[after].right + 0.5, middle - 2, top[after + 1].left - 0.5, middle + 2);
+  const double middle = (top.top + top.bottom) / 2;
+  auto gapInk = [&](const test::GreyPage& page, int after) {
+    return page.darkest(centre(after) + 0.38 * cell, middle - 2, centre(after) + 0.62 * cell, middle + 2);
   };
   EXPECT_LT(gapInk(key, 2), 120);
   EXPECT_GT(gapInk(sheet, 2), 200);
@@ -266,13 +288,10 @@ TEST(Worksheets, SheetLinesStandInOrderAndTheKeyLeavesThemOut) {
     EXPECT_EQ(pages[1].find(onlyOnTheSheet), std::string::npos) << onlyOnTheSheet;
   // The key's grid lies where the sheet's does.
   const std::vector<test::PdfWord> words = test::pdfWords(pdf);
-  auto firstLetter = [&](int page) {
-    for (const test::PdfWord& word : words)
-      if (word.page == page && word.text == "C") return word;
-    return test::PdfWord{};
-  };
-  EXPECT_NEAR(firstLetter(1).top, firstLetter(2).top, 0.5);
-  EXPECT_NEAR(firstLetter(1).left, firstLetter(2).left, 0.5);
+  const test::PdfWord sheetRow = gridRows(pdf, 1).at(0), keyRow = gridRows(pdf, 2).at(0);
+  EXPECT_NEAR(sheetRow.top, keyRow.top, 0.5);
+  EXPECT_NEAR(sheetRow.left, keyRow.left, 0.5);
+  EXPECT_NEAR(sheetRow.right, keyRow.right, 0.5);
 }
 
 TEST(Worksheets, EveryMarkOfABlankWordCanBeCounted) {
@@ -314,10 +333,10 @@ TEST(Worksheets, LargerTypeGrowsTheListAndTheGridLetters) {
     w.listSize = size;
     const std::string pdf = worksheetsPdf({w}, a4(), false);
     double list = 0, letter = 0;
-    for (const test::PdfWord& word : test::pdfWords(pdf)) {
+    for (const test::PdfWord& word : test::pdfWords(pdf))
       if (word.text == "KANGAROO") list = word.bottom - word.top;
-      if (word.text == "C" && letter == 0) letter = word.bottom - word.top;
-    }
+    const std::vector<test::PdfWord> grid = gridRows(pdf, 1);
+    if (!grid.empty()) letter = grid.front().bottom - grid.front().top;
     return std::make_pair(list, letter);
   };
   const auto normal = heights(12, Worksheet::kListSize), large = heights(12, 16);
@@ -443,6 +462,298 @@ TEST(Worksheets, SeveralToAPageEachInItsPartInsideTheMargins) {
         EXPECT_EQ(titles, 1) << i;
         EXPECT_EQ(footers, 1) << i;
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vonk::paper
+
+namespace vonk::paper {
+namespace {
+
+// The letters of a grid row as plain text reads them: a blank apart.
+std::string spaced(const std::string& row) {
+  std::string out;
+  for (char c : row) {
+    if (c == ' ' || c == '\0') continue;
+    const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;  // of a UTF-8 character
+    if (!out.empty() && !continues) out += ' ';
+    out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> pagesOf(const std::string& text) {
+  std::vector<std::string> pages;
+  std::size_t start = 0;
+  for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', start)) {
+    pages.push_back(text.substr(start, ff - start));
+    start = ff + 1;
+  }
+  return pages;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(TaggedWorksheets, TaggedTitledInEnglishAndTheSameBytesFromTheSameDate) {
+  std::vector<Worksheet> sheets = classSet(2);
+  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  const std::string pdf = worksheetsPdf(sheets, a4(), true, {1, 1});
+  const std::string again = worksheetsPdf(sheets, a4(), true, {1, 1});
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_TRUE(pdf == again) << "two runs with one date differ";
+
+  const std::string info = test::pdfInfo(pdf);
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nTagged:\s+yes\n)"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"((^|\n)Title:\s+COLOURS\n)"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nPages:\s+4\n)"))) << info;
+  EXPECT_EQ(info.find("rror"), std::string::npos) << info;
+
+  // The language is an update after cairo's file: its cross-reference
+  // section stands where the last startxref says, and its one entry points
+  // at the catalog again, now with /Lang.
+  const std::size_t last = pdf.rfind("startxref\n");
+  ASSERT_NE(last, std::string::npos);
+  const std::size_t xref = std::stoul(pdf.substr(last + 10));
+  ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+  std::smatch m;
+  const std::string section = pdf.substr(xref);
+  ASSERT_TRUE(std::regex_search(section, m, std::regex(R"(xref\n0 1\n0000000000 65535 f \n(\d+) 1\n(\d{10}) 00000 n \n)")));
+  const std::size_t catalog = std::stoul(m[2].str());
+  EXPECT_EQ(pdf.compare(catalog, m[1].length() + 6, m[1].str() + " 0 obj"), 0);
+  const std::string object = pdf.substr(catalog, pdf.find("endobj", catalog) - catalog);
+  EXPECT_NE(object.find("/Type /Catalog"), std::string::npos);
+  EXPECT_NE(object.find("/StructTreeRoot"), std::string::npos);
+  EXPECT_NE(object.find("/Lang (en)"), std::string::npos);
+  // The update's trailer leads back to cairo's own cross-references.
+  const std::size_t previous = std::stoul(pdf.substr(pdf.rfind("startxref\n", last - 1) + 10));
+  EXPECT_NE(section.find("/Prev " + std::to_string(previous) + "\n"), std::string::npos);
+  EXPECT_EQ(pdf.compare(previous, 5, "xref\n"), 0);
+
+  // The structure: a section a sheet and a key, each with its headings;
+  // the sheets' word lists, an item a word; a paragraph a grid row.
+  EXPECT_EQ(count(pdf, "/S /Sect"), 4u);
+  EXPECT_EQ(count(pdf, "/S /H1"), 4u);
+  EXPECT_EQ(count(pdf, "/S /H2"), 4u);
+  EXPECT_EQ(count(pdf, "/S /L\n"), 2u);
+  EXPECT_EQ(count(pdf, "/S /LI"), 2 * kColours.size());
+  EXPECT_GE(count(pdf, "/S /P\n"), 4u * 22);
+}
+
+TEST(TaggedWorksheets, PlainTextReadsTitleInstructionsEveryRowInOrderAndEveryWord) {
+  for (const PaperSize& paper : {a4(), letter()}) {
+    SCOPED_TRACE(paper.name);
+    Worksheet w = puzzle("COLOURS", 22, 23, kColours);
+    w.instructions = "Find the words.";
+    w.number = 3;
+    const std::vector<std::string> pages = pagesOf(test::pdfText(worksheetsPdf({w}, paper, true)));
+    ASSERT_EQ(pages.size(), 2u);
+    for (std::size_t p = 0; p < 2; ++p) {
+      SCOPED_TRACE(p);
+      const std::vector<std::string> lines = test::plainLines(pages[p]);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0], "COLOURS");
+      EXPECT_EQ(lines[1], p == 0 ? "Puzzle 3" : "Answer key, puzzle 3");
+      if (p == 0) {
+        EXPECT_EQ(lines[2], "Find the words.");
+      }
+      // Each row one line of its letters, the rows in order, on the key
+      // too, where the placed letters are of another colour.
+      std::size_t at = 0;
+      for (const std::string& row : w.rows) {
+        while (at < lines.size() && lines[at] != spaced(row)) ++at;
+        EXPECT_LT(at, lines.size()) << row;
+      }
+      if (p == 0) {
+        for (const std::string& word : w.words) EXPECT_NE(withoutBlanks(pages[p]).find(word), std::string::npos) << word;
+      }
+    }
+  }
+}
+
+// A PNG's pixels in grey, as a page from the PDF is; each pixel of a
+// picture `times` the resolution the average of its times by times.
+test::GreyPage greyOf(const std::string& png, int times = 1) {
+  const test::Png picture(png);
+  test::GreyPage g;
+  if (!picture.ok()) return g;
+  g.width = picture.width() / times;
+  g.height = picture.height() / times;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      int sum = 0;
+      for (int dy = 0; dy < times; ++dy)
+        for (int dx = 0; dx < times; ++dx) {
+          const std::uint32_t px = picture.at(x * times + dx, y * times + dy);
+          sum += static_cast<int>((px >> 16 & 255) + (px >> 8 & 255) + (px & 255)) / 3;
+        }
+      g.pixels.push_back(static_cast<char>(sum / (times * times)));
+    }
+  return g;
+}
+
+struct Picture {
+  bool key;
+  int page;
+  std::string bytes;
+};
+
+std::vector<Picture> picturesOf(const std::vector<Worksheet>& sheets, const PaperSize& paper, SheetsPerPage perPage,
+                                PictureFormat format) {
+  std::vector<Picture> out;
+  worksheetPictures(sheets, paper, true, perPage, format,
+                    [&](bool key, int page, std::string bytes) { out.push_back({key, page, std::move(bytes)}); });
+  return out;
+}
+
+TEST(WorksheetPictures, APictureAPageInOrderAtThePagesSize) {
+  const std::vector<Worksheet> sheets = classSet(5);
+  // Two sheets to a page (sideways), four keys: 3 pages and 2.
+  const std::vector<std::pair<bool, int>> order = {{false, 1}, {false, 2}, {false, 3}, {true, 1}, {true, 2}};
+  const std::vector<Picture> svgs = picturesOf(sheets, a4(), {2, 4}, {PictureKind::Svg, 150});
+  ASSERT_EQ(svgs.size(), order.size());
+  test::TempDir dir;
+  for (std::size_t i = 0; i < svgs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::make_pair(svgs[i].key, svgs[i].page), order[i]);
+    dir.write("page.svg", svgs[i].bytes);
+    EXPECT_EQ(std::system(("xmllint --noout '" + dir.file("page.svg") + "'").c_str()), 0);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svgs[i].bytes, m, std::regex(R"re(<svg [^>]*width="([\d.]+)pt" height="([\d.]+)pt")re")));
+    const bool sideways = !svgs[i].key;
+    EXPECT_NEAR(std::stod(m[1]), sideways ? a4().height : a4().width, 0.01);
+    EXPECT_NEAR(std::stod(m[2]), sideways ? a4().width : a4().height, 0.01);
+  }
+  // PNG: the page's points at the resolution, rounded.
+  for (const int dpi : {PictureFormat::kLeastDpi, 100}) {
+    const std::vector<Picture> pngs = picturesOf(sheets, letter(), {2, 4}, {PictureKind::Png, dpi});
+    ASSERT_EQ(pngs.size(), order.size());
+    for (const Picture& p : pngs) {
+      const test::Png png(p.bytes);
+      ASSERT_TRUE(png.ok());
+      const double w = p.key ? letter().width : letter().height, h = p.key ? letter().height : letter().width;
+      EXPECT_EQ(png.width(), std::lround(w * dpi / 72)) << dpi;
+      EXPECT_EQ(png.height(), std::lround(h * dpi / 72)) << dpi;
+    }
+  }
+  for (const int dpi : {PictureFormat::kLeastDpi - 1, PictureFormat::kMostDpi + 1})
+    EXPECT_THROW(picturesOf(sheets, a4(), {}, {PictureKind::Png, dpi}), std::runtime_error) << dpi;
+}
+
+TEST(WorksheetPictures, APngShowsWhatThePdfsPageShows) {
+  // At 144 dots per inch, two by two pixels are a point, as the PDF's page
+  // is drawn: the two differ only at the edges of the ink, whatever the
+  // layout.
+  std::vector<Worksheet> sheets = classSet(4);
+  sheets[0].instructions = "Find the words.";
+  sheets[0].nameLine = true;
+  for (const SheetsPerPage perPage : {SheetsPerPage{1, 1}, SheetsPerPage{4, 4}}) {
+    SCOPED_TRACE(perPage.sheets);
+    const std::string pdf = worksheetsPdf(sheets, a4(), true, perPage);
+    const std::vector<Picture> pngs = picturesOf(sheets, a4(), perPage, {PictureKind::Png, 144});
+    ASSERT_EQ(static_cast<int>(pngs.size()), test::pdfFacts(pdf).pages);
+    for (const int page : {1, static_cast<int>(pngs.size())}) {
+      SCOPED_TRACE(page);
+      const test::GreyPage fromPdf = test::pdfPageInGrey(pdf, page), fromPng = greyOf(pngs[page - 1].bytes, 2);
+      ASSERT_EQ(fromPng.width, fromPdf.width);
+      ASSERT_EQ(fromPng.height, fromPdf.height);
+      // Blocks of 6 by 6 pixels, each as grey as its pixels on average:
+      // a block with ink on one and not the other is a thing moved.
+      constexpr int kBlock = 6;
+      int inked = 0, differ = 0;
+      for (int by = 0; by + kBlock <= fromPdf.height; by += kBlock)
+        for (int bx = 0; bx + kBlock <= fromPdf.width; bx += kBlock) {
+          int a = 0, b = 0;
+          for (int y = by; y < by + kBlock; ++y)
+            for (int x = bx; x < bx + kBlock; ++x) {
+              a += fromPdf.at(x, y);
+              b += fromPng.at(x, y);
+            }
+          a /= kBlock * kBlock;
+          b /= kBlock * kBlock;
+          inked += a < 230;
+          differ += std::abs(a - b) > 40;
+        }
+      EXPECT_GT(inked, 300);
+      EXPECT_LT(differ, inked / 50 + 1);
+    }
+  }
+}
+
+TEST(WorksheetPictures, TheWriterStopsWhereTheSinkFails) {
+  int pages = 0;
+  EXPECT_THROW(worksheetPictures(classSet(3), a4(), true, {}, {PictureKind::Svg, 150},
+                                 [&](bool, int, std::string) {
+                                   if (++pages == 2) throw std::invalid_argument("disk full");
+                                 }),
+               std::invalid_argument);
+  EXPECT_EQ(pages, 2);
+}
+
+TEST(TaggedWorksheets, NoTextOverlapsAndNoInkOutsideTheMarginsInAnyLayout) {
+  constexpr double kMargin = 15 * 72 / 25.4;
+  std::vector<std::string> holes(22, std::string(23, ' '));
+  for (int r = 2; r < 20; ++r)
+    for (int c = 2; c < 21; ++c)
+      if (std::abs(r - 11) + std::abs(c - 11) <= 9) holes[r][c] = 'x';
+  struct Case {
+    const char* name;
+    PaperSize paper;
+    SheetsPerPage perPage;
+    double listSize;
+    bool shape;
+  };
+  const Case cases[] = {
+      {"a4", a4(), {1, 1}, Worksheet::kListSize, false},     {"letter", letter(), {1, 1}, Worksheet::kListSize, false},
+      {"large", a4(), {1, 1}, 16, false},                   {"largest", letter(), {1, 1}, 32, false},
+      {"two", letter(), {2, 2}, Worksheet::kListSize, false}, {"four", a4(), {4, 4}, Worksheet::kListSize, false},
+      {"shape", a4(), {1, 4}, Worksheet::kListSize, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Worksheet> sheets;
+    for (int i = 0; i < 4; ++i) {
+      Worksheet w = c.shape ? puzzle("DIAMOND", 22, 23, {{"SUN", {11, 5, 0, 1, 3}}}, holes, 5u + i)
+                            : puzzle("COLOURS", 22, 23, kColours, {}, 5u + i);
+      w.number = i + 1;
+      w.seed = std::to_string(100 + i);
+      w.instructions = "Find the words. They run across, down and diagonally, forwards and backwards.";
+      w.nameLine = true;
+      w.listSize = c.listSize;
+      w.notInGrid = {"MAGENTA"};
+      sheets.push_back(w);
+    }
+    const std::string pdf = worksheetsPdf(sheets, c.paper, true, c.perPage);
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+    int overlaps = 0;
+    for (std::size_t i = 0; i < words.size(); ++i)
+      for (std::size_t j = i + 1; j < words.size(); ++j) {
+        const test::PdfWord &a = words[i], &b = words[j];
+        if (a.page != b.page) continue;
+        const bool apart = a.right - 0.5 <= b.left || b.right - 0.5 <= a.left || a.bottom - 0.5 <= b.top ||
+                           b.bottom - 0.5 <= a.top;
+        if (!apart) {
+          ++overlaps;
+          ADD_FAILURE() << "page " << a.page << ": '" << a.text << "' over '" << b.text << "'";
+        }
+      }
+    EXPECT_EQ(overlaps, 0);
+    // Every page's ink, drawn as a PNG, within the margins.
+    const std::vector<Picture> pngs = picturesOf(sheets, c.paper, c.perPage, {PictureKind::Png, 72});
+    for (const Picture& p : pngs) {
+      const test::GreyPage g = greyOf(p.bytes);
+      int outside = 0;
+      for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+          if (g.at(x, y) < 200 && (x < kMargin - 1 || x > g.width - kMargin + 1 || y < kMargin - 1 ||
+                                   y > g.height - kMargin + 1))
+            ++outside;
+      EXPECT_EQ(outside, 0) << (p.key ? "key page " : "page ") << p.page;
     }
   }
 }

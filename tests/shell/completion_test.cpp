@@ -74,12 +74,6 @@ HelpOptions optionsOfHelp(const std::string& help) {
 
 const char* const kCommands[] = {"make", "import", "lists", "show", "samples"};
 
-// Options and values that the completion offers ahead of the program,
-// which is getting them now; once the program has them the checks below
-// hold them like any other.
-const std::set<std::string> kComing = {"--resolution"};
-const std::set<std::string> kComingFormats = {"svg", "png"};
-
 TEST(Completion, OffersTheCommandsAndEveryOptionTheirHelpNames) {
   TempDir d;
   EXPECT_EQ(offered("vonk ", d.path()), (Words{"make", "import", "lists", "show", "samples", "help"}));
@@ -100,7 +94,6 @@ TEST(Completion, OffersTheCommandsAndEveryOptionTheirHelpNames) {
       EXPECT_TRUE(completed.count(option)) << "vonk " << command << " " << option << " is in --help, not completed";
     // And no option the program does not know.
     for (const std::string& option : completed) {
-      if (kComing.count(option)) continue;
       const Ran r = runVonk({command, option}, d.path());
       EXPECT_EQ(r.err.find("unknown option"), std::string::npos) << "completed, but: " << r.err;
     }
@@ -110,7 +103,6 @@ TEST(Completion, OffersTheCommandsAndEveryOptionTheirHelpNames) {
       const Words given = offered(std::string("vonk ") + command + " " + option + " ", d.path());
       for (const std::string& v : values) EXPECT_TRUE(given.count(v)) << option << " " << v << " is not completed";
       for (const std::string& v : given) {
-        if (option == "--format" && kComingFormats.count(v)) continue;
         const Ran r = runVonk({command, "NOLIST", option, v}, d.path());
         EXPECT_EQ(r.err.find(option + " must be"), std::string::npos) << "completed, but: " << r.err;
       }

@@ -108,6 +108,17 @@ Ran onTerminal(const std::vector<std::string>& args, const std::filesystem::path
   return r;
 }
 
+TEST(Hostile, APngPictureIsNotWrittenToATerminal) {
+  TempDir d;
+  d.write("DIRECTRI.TXT", "CALM\r\n");
+  d.write("CALM.WHL", listFile({"SEA", "SUN", "SAND"}));
+  std::string shown;
+  const Ran png = onTerminal({"make", "CALM", "--seed", "5", "--format", "png"}, d.path(), shown);
+  EXPECT_EQ(png.status, 1);
+  EXPECT_NE(png.err.find("a PNG picture is not written to a terminal"), std::string::npos) << png.err;
+  EXPECT_EQ(shown, "");
+}
+
 TEST(Hostile, TheSavedFilesBytesAreNotWrittenToATerminal) {
   TempDir d;
   d.write("DIRECTRI.TXT", "EVIL\r\n");

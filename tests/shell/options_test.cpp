@@ -78,10 +78,19 @@ TEST(MakeOptions, BadCommandLinesNameWhatIsWrong) {
       {{"make", "A", "--count", "0"}, "--count"},
       {{"make", "A", "--count", "100001"}, "--count"},
       {{"make", "A", "--count", "1e3"}, "--count"},
-      {{"make", "A", "--format", "html"}, "--format must be page, puz, json or pdf"},
+      {{"make", "A", "--format", "html"}, "--format must be page, puz, json, pdf, svg or png"},
       {{"make", "A", "--format", "pdf", "--paper", "a3"}, "--paper must be a4 or letter, not 'a3'"},
       {{"make", "A", "--paper", "letter"}, "--paper goes with --format pdf"},
       {{"make", "A", "--printer", "3"}, "--printer must be 1 or 2"},
+      {{"make", "A", "--resolution", "300"}, "--resolution goes with --format png"},
+      {{"make", "A", "-f", "svg", "--resolution", "300"}, "--resolution goes with --format png"},
+      {{"make", "A", "-f", "png", "--resolution", "29"}, "from 30 to 600, not '29'"},
+      {{"make", "A", "-f", "png", "--resolution", "601"}, "from 30 to 600, not '601'"},
+      {{"make", "A", "-f", "png", "--resolution", "150dpi"}, "not '150dpi'"},
+      // More than one picture cannot go to standard output.
+      {{"make", "A", "-f", "svg", "--count", "2"}, "--format svg writes a file a page, 2 here: give -o NAME.svg"},
+      {{"make", "A", "-f", "png", "--solution"}, "2 here"},
+      {{"make", "A", "-f", "png", "--count", "5", "--per-page", "4", "-o", "-"}, "2 here"},
       {{"make", "A", "--half", "2"}, "--half goes with --grid reduced"},
       {{"make", "A", "--half", "3", "--grid", "reduced"}, "--half must be 1 or 2"},
       {{"make", "A", "--bogus"}, "unknown option '--bogus'"},
@@ -106,6 +115,19 @@ TEST(MakeOptions, BadCommandLinesNameWhatIsWrong) {
       EXPECT_EQ(m.find('\n'), std::string::npos) << m;
     }
   }
+}
+
+TEST(MakeOptions, PicturesTakeTheSheetOptionsAndOnePageMayGoToStandardOutput) {
+  const MakeOptions png = parseMake(words({"make", "A", "-f", "PNG", "--resolution", "72", "--title", "T", "--per-page",
+                                           "4", "--count", "4", "--paper", "letter", "--case", "lower"}));
+  EXPECT_EQ(png.format, Format::Png);
+  EXPECT_EQ(png.resolution, 72);
+  EXPECT_EQ(png.title, "T");
+  EXPECT_EQ(png.output, "");
+  const MakeOptions svg = parseMake(words({"make", "A", "-f", "svg", "--large", "--solution", "-o", "w.svg"}));
+  EXPECT_EQ(svg.format, Format::Svg);
+  EXPECT_EQ(svg.resolution, kDefaultResolution);
+  EXPECT_TRUE(svg.large);
 }
 
 TEST(MakeOptions, ParsingTwiceStartsAfresh) {

@@ -77,6 +77,46 @@ TEST(MakePdf, WorksheetsThenKeysWithEveryRowAndWord) {
   }
 }
 
+// Read as plain text (in reading order, not laid out), the sheet has its
+// title, its instructions, every grid row as one line of its letters in
+// order and every word; the PDF says it is tagged, and its title.
+TEST(MakePdf, TaggedAndReadInOrderAsPlainText) {
+  PdfFolder f;
+  const std::vector<std::string> common = {"ANIMALS", "--seed", "42", "--grid", "reduced"};
+  std::vector<std::string> pdfArgs = common, jsonArgs = common;
+  for (const char* a : {"--title", "Week 3: animals", "--instructions", "Find every animal.", "-f", "pdf", "-o", "t.pdf"})
+    pdfArgs.push_back(a);
+  for (const char* a : {"-f", "json"}) jsonArgs.push_back(a);
+  ASSERT_EQ(f.make(pdfArgs).status, 0);
+  const Ran described = f.make(jsonArgs);
+  ASSERT_EQ(described.status, 0) << described.err;
+  const json puzzle = json::parse(described.out)["puzzles"][0];
+  const std::string pdf = f.d.read("t.pdf");
+
+  const std::string info = pdfInfo(pdf);
+  EXPECT_NE(info.find("Tagged:          yes"), std::string::npos) << info;
+  EXPECT_NE(info.find("Title:           Week 3: animals"), std::string::npos) << info;
+  const std::vector<std::string> lines = plainLines(pdfText(pdf));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Week 3: animals");
+  EXPECT_EQ(lines[2], "Find every animal.");
+  std::size_t at = 0;
+  for (const auto& row : puzzle["grid"]) {
+    std::string spaced;
+    for (char c : row.get<std::string>()) {
+      if (c == ' ') continue;
+      if (!spaced.empty() && (static_cast<unsigned char>(c) & 0xC0) != 0x80) spaced += ' ';
+      spaced += c;
+    }
+    while (at < lines.size() && lines[at] != spaced) ++at;
+    EXPECT_LT(at, lines.size()) << spaced;
+  }
+  std::string all;
+  for (const std::string& line : lines) all += withoutBlanks(line);
+  for (const auto& w : puzzle["words"])
+    EXPECT_NE(all.find(withoutBlanks(w["shown"].get<std::string>())), std::string::npos) << w["shown"];
+}
+
 TEST(MakePdf, PaperAsAskedElseTheSystemsElseA4) {
   PdfFolder f;
   f.d.write("papersize", "letter\n");
@@ -132,11 +172,13 @@ TEST(MakePdf, WorksheetListsOnlyTheHiddenWordsAndTheKeyNamesTheRest) {
 
   const Ran made = runVonk(pdfArgs, d.path());
   ASSERT_EQ(made.status, 0) << made.err;
-  // The list's words are the page's words of 13 letters or more (the grid
-  // reads as single letters); on the key, the note's words end in commas.
+  // The list's words are the page's words of 13 letters or more (a grid
+  // row reads as its letters a blank apart); on the key, the note's words
+  // end in commas.
   std::set<std::string> sheet, key;
   for (const PdfWord& w : pdfWords(d.read("long.pdf"))) {
     std::string text = w.text;
+    if (text.find(' ') != std::string::npos) continue;
     if (!text.empty() && text.back() == ',') text.pop_back();
     if (text.size() >= 13) (w.page == 1 ? sheet : key).insert(text);
   }
