@@ -5,7 +5,8 @@
 # scratch folder of the page's own that `vonk samples` has filled first
 # (so is a line that is one "mkdir ..." alone, a folder the reader makes),
 # with the built vonk first on the PATH. Each must end with exit status 0, and a file it names
-# with -o or > must be there and not empty afterwards.
+# with -o or > must be there and not empty afterwards (for pictures, its
+# first page, NAME-1.png).
 #
 # Changed before running, and only these (keep the list short):
 #   - a pipe into a printer (`| lp ...`, `| lpr ...`) writes to a file
@@ -112,6 +113,10 @@ for page in "${pages[@]}"; do
     # (-o - is standard output: then the > of the line names the file.)
     if [[ $run =~ (^|[[:space:]])(-o|--output)[[:space:]]+([^-][^[:space:]]*) ]]; then target=${BASH_REMATCH[3]}
     elif [[ $run =~ \>[[:space:]]*([^[:space:]]+)[[:space:]]*$ ]]; then target=${BASH_REMATCH[1]}
+    fi
+    # Pictures are a file a page: NAME.png is NAME-1.png, NAME-2.png, ...
+    if [[ $run =~ (^|[[:space:]])(-o|--output)[[:space:]] ]] && [[ $run =~ --format[[:space:]=]+(svg|png) ]]; then
+      target="${target%."${BASH_REMATCH[1]}"}-1.${BASH_REMATCH[1]}"
     fi
     if [ -n "$target" ] && [ ! -s "$target" ]; then
       echo "$name:$at: wrote no $target: $command"
