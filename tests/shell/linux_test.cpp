@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -313,7 +314,10 @@ TEST(Progress, TheWritingOfALongPdfShowsItsSeconds) {
   ASSERT_EQ(r.status, 0) << shown;
   const std::vector<std::string> lines = progressLines(shown);
   ASSERT_GE(lines.size(), 2u) << shown;
-  EXPECT_EQ(lines.front().rfind("made 1500 of 1500 puzzles, writing the PDF (", 0), 0u) << lines.front();
+  // (A slow build shows the count of the making first.)
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("made 1500 of 1500 puzzles, writing the PDF (", 0) == 0;
+  })) << shown;
   EXPECT_EQ(lines.back(), "made 1500 of 1500 puzzles");
   EXPECT_EQ(slurp(d.path() / "class.pdf").rfind("%PDF", 0), 0u);
 }

@@ -218,8 +218,8 @@ TEST(WordFile, APdfOfGreekOrCyrillicHoldsItsWordsAndRows) {
     ASSERT_EQ(pages.size(), 1u);
     for (const std::string& w : lang.words)
       EXPECT_NE(withoutBlanks(pages[0]).find(withoutBlanks(w)), std::string::npos) << w;
-    for (const json& row : validJson(described.out)["puzzles"][0]["grid"])
-      EXPECT_TRUE(hasRow(pages[0], row.get<std::string>())) << row;
+    const json document = validJson(described.out);
+    for (const json& row : document["puzzles"][0]["grid"]) EXPECT_TRUE(hasRow(pages[0], row.get<std::string>())) << row;
   }
 }
 
