@@ -10,31 +10,13 @@
 #include "launcher/launcher.h"
 #include "core/handover.h"
 #include "flows/mainmenu.h"
+#include "samplesfolder.h"
 
 namespace vonk::pictures {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A drive C of its own, with the sample lists, removed afterwards.
-class Folder {
- public:
-  explicit Folder(const std::string& samples) {
-    std::string name = (fs::temp_directory_path() / "vonk-pictures-XXXXXX").string();
-    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a folder for the pictures");
-    path_ = name;
-    for (const auto& e : fs::directory_iterator(samples)) fs::copy_file(e.path(), path_ / e.path().filename());
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The block the launcher hands the puzzle maker after a first start on a
 // colour monitor with a continuous-feed printer.
@@ -52,7 +34,7 @@ std::string colourBlock() {
 // the screen it shows then.
 Page shownAfter(const std::string& samples, const std::function<void(ScriptedTerminal&)>& keys,
                 const std::function<void(Platform&)>& program, const char* expected, int row) {
-  Folder folder(samples);
+  SamplesFolder folder(samples, "vonk-pictures");
   HeadlessMachine m((folder.path() / "PRINTER.TXT").string());
   m.files.setDrive('C', folder.path().string());
   keys(m.terminal);

@@ -11,30 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "samplesfolder.h"
+
 namespace vonk::pictures {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own with the samples, removed afterwards.
-class Scratch {
- public:
-  explicit Scratch(const std::string& samples) {
-    std::string name = (fs::temp_directory_path() / "vonk-sheets-XXXXXX").string();
-    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a folder for the sheets");
-    path_ = name;
-    for (const auto& e : fs::directory_iterator(samples)) fs::copy_file(e.path(), path_ / e.path().filename());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Runs vonk in the folder with the arguments; its status.
 int run(const std::string& vonk, const fs::path& folder, const std::vector<std::string>& args) {
@@ -70,7 +53,7 @@ std::vector<SheetScene> readmeSheets() {
 
 std::string sheetPage(const std::string& vonk, const std::string& samplesFolder, const SheetScene& scene,
                       const std::string& format) {
-  Scratch folder(samplesFolder);
+  SamplesFolder folder(samplesFolder, "vonk-sheets");
   std::vector<std::string> args = {"make"};
   args.insert(args.end(), scene.args.begin(), scene.args.end());
   for (const std::string& a : {std::string("-f"), format, std::string("-o"), "page." + format}) args.push_back(a);

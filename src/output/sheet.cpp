@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "lists/order.h"
+#include "output/views.h"
 
 namespace vonk {
 
@@ -19,26 +20,9 @@ constexpr const char* kInstructions[9] = {
 
 int directionIndex(int directionCount) { return directionCount == 2 || directionCount == 4 ? directionCount : 8; }
 
-// One grid layer as rows of characters, a character a cell (a blank where
-// there is none).
-std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& layer) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= g.gridRows; ++r) {
-    std::string row;
-    for (int c = 2; c <= g.gridLastColumn; c += 2) {
-      const int code = layer[r][c];
-      row.push_back(code == 0 ? ' ' : static_cast<char>(code));
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 }  // namespace
 
-std::string seedText(double seconds) {
-  const double h = seconds * 100.0 + 0.5;
-  const auto hundredths = h < 0 ? 0 : static_cast<long long>(h);
+std::string hundredthsText(long long hundredths) {
   std::string s = std::to_string(hundredths / 100);
   const int frac = static_cast<int>(hundredths % 100);
   if (frac == 0) return s;
@@ -46,6 +30,11 @@ std::string seedText(double seconds) {
   s += static_cast<char>('0' + frac / 10);
   if (frac % 10 != 0) s += static_cast<char>('0' + frac % 10);
   return s;
+}
+
+std::string seedText(double seconds) {
+  const double h = seconds * 100.0 + 0.5;
+  return hundredthsText(h < 0 ? 0 : static_cast<long long>(h));
 }
 
 std::string instructionsFor(int directionCount) { return kInstructions[directionIndex(directionCount)]; }
@@ -64,7 +53,7 @@ paper::Worksheet worksheetOf(const Puzzle& puzzle, const SheetLayout& layout, co
   if (puzzle.options.form == ListForm::Blanks || puzzle.options.form == ListForm::FirstLetters)
     w.mark = puzzle.options.blankMark;
   w.listSize = layout.listSize;
-  w.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
+  w.rows = layerRows(puzzle.grid, puzzle.grid.letterGrid);
   std::vector<const PuzzleEntry*> listed;
   for (const PuzzleEntry& e : puzzle.entries) {
     if (e.listed.empty()) continue;

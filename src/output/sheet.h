@@ -25,6 +25,8 @@ struct SheetLayout {
 // A seed in seconds as every face names it: to the hundredth, in the
 // shortest form that reads back the same ("45296", "45296.5", "45296.37").
 std::string seedText(double seconds);
+// The same of a number of hundredths (0 and up).
+std::string hundredthsText(long long hundredths);
 
 // The instructions line for 2, 4 or 8 directions.
 std::string instructionsFor(int directionCount);

@@ -50,4 +50,17 @@ std::vector<std::string> puzzleScreenRows(const Puzzle& p, const ScreenPlaces& p
   return r.rows;
 }
 
+std::vector<std::string> layerRows(const PuzzleGrid& grid, const PuzzleGrid::Layer& layer) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= grid.gridRows; ++r) {
+    std::string row;
+    for (int c = 2; c <= grid.gridLastColumn; c += 2) {
+      const int code = layer[r][c];
+      row.push_back(code == 0 ? ' ' : static_cast<char>(code));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 }  // namespace vonk

@@ -24,4 +24,8 @@ struct ScreenPlaces {
 // out, the grid's solution layer.
 std::vector<std::string> puzzleScreenRows(const Puzzle& puzzle, const ScreenPlaces& places, bool solution);
 
+// One layer of the grid (its letters or its solution) as rows, one
+// character code a cell, a blank where there is no cell.
+std::vector<std::string> layerRows(const PuzzleGrid& grid, const PuzzleGrid::Layer& layer);
+
 }  // namespace vonk

@@ -72,28 +72,38 @@ std::string notLettersDigitsOrBlanks(std::string_view word) {
   return named;
 }
 
-}  // namespace
-
-ImportedWords readWordLines(std::string_view text) {
-  ImportedWords out;
-  // A byte order mark is not part of the first word.
+// A line of a word file that holds something, blanks around it dropped,
+// with its number from 1; the byte order mark is not part of the first.
+struct TextLine {
+  int number;
+  std::string_view text;
+};
+std::vector<TextLine> filledLines(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  // The line each word stands on first, as it is stored.
-  std::map<std::string, int> firstLineOf;
-  int firstSurplusLine = 0;
-  std::size_t wordCount = 0;
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
+  std::vector<TextLine> lines;
+  int number = 0;
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
-    ++lineNumber;
+    ++number;
     while (!line.empty() && blank(line.front())) line.remove_prefix(1);
     while (!line.empty() && blank(line.back())) line.remove_suffix(1);
-    if (line.empty()) continue;
+    if (!line.empty()) lines.push_back({number, line});
+  }
+  return lines;
+}
 
+}  // namespace
+
+ImportedWords readWordLines(std::string_view text) {
+  ImportedWords out;
+  // The line each word stands on first, as it is stored.
+  std::map<std::string, int> firstLineOf;
+  int firstSurplusLine = 0;
+  std::size_t wordCount = 0;
+  for (const auto& [lineNumber, line] : filledLines(text)) {
     std::string codes;
     std::string fault;
     for (std::size_t i = 0; i < line.size() && fault.empty();) {
@@ -151,38 +161,24 @@ ImportedWords readWordLines(std::string_view text) {
 
 WordFile readWordFile(std::string_view text) {
   WordFile out;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   // The lines are checked as UTF-8 first: the case of every word depends on
   // the whole text (see turkishCase).
-  struct Line {
-    int number;
-    std::string_view text;
-  };
-  std::vector<Line> lines;
-  int lineNumber = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
-    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
-    if (line.empty()) continue;
+  std::vector<TextLine> lines;
+  for (const TextLine& line : filledLines(text)) {
     bool utf8 = true;
-    for (std::size_t i = 0; i < line.size() && utf8;) utf8 = decodeUtf8(line, i) >= 0;
-    if (!utf8) out.faults.push_back({lineNumber, "not UTF-8 text"});
-    else lines.push_back({lineNumber, line});
+    for (std::size_t i = 0; i < line.text.size() && utf8;) utf8 = decodeUtf8(line.text, i) >= 0;
+    if (!utf8) out.faults.push_back({line.number, "not UTF-8 text"});
+    else lines.push_back(line);
   }
   std::string wellFormed;
-  for (const Line& l : lines) wellFormed.append(l.text).push_back('\n');
+  for (const TextLine& l : lines) wellFormed.append(l.text).push_back('\n');
   const bool turkish = turkishCase(wellFormed);
 
   std::vector<std::vector<std::string>> words;
   std::map<std::vector<std::string>, int> firstLineOf;
   int firstSurplusLine = 0;
   std::size_t wordCount = 0;
-  for (const Line& l : lines) {
+  for (const TextLine& l : lines) {
     WordCharacters w = wordCharactersOf(l.text, turkish);
     std::string word;
     for (const std::string& ch : w.characters) word += ch;

@@ -136,20 +136,6 @@ std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-// One grid layer as rows of characters, a character a cell.
-std::vector<std::string> rowsOf(const PuzzleGrid& g, const PuzzleGrid::Layer& layer) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= g.gridRows; ++r) {
-    std::string row;
-    for (int c = 2; c <= g.gridLastColumn; c += 2) {
-      const int code = layer[r][c];
-      row.push_back(code == 0 ? ' ' : static_cast<char>(code));
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 // The most of a file of words that is read, as vonk import reads one: a
 // device that never ends is refused before it fills memory.
 constexpr std::size_t kLargestWordFile = 1 << 20;
@@ -370,8 +356,8 @@ struct Maker {
   PuzzleRecord record(const Puzzle& puzzle, const Seed& seed) const {
     PuzzleRecord r;
     r.seed = seed;
-    r.rows = rowsOf(puzzle.grid, puzzle.grid.letterGrid);
-    r.solutionRows = rowsOf(puzzle.grid, puzzle.grid.solutionGrid);
+    r.rows = layerRows(puzzle.grid, puzzle.grid.letterGrid);
+    r.solutionRows = layerRows(puzzle.grid, puzzle.grid.solutionGrid);
     for (const PuzzleEntry& e : puzzle.entries) {
       if (e.listed.empty()) continue;
       WordRecord w;

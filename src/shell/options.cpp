@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/files.h"
+#include "output/sheet.h"
 #include "shell/importer.h"
 
 namespace vonk::shell {
@@ -112,15 +113,7 @@ constexpr long kMostTries = 100;
 
 }  // namespace
 
-std::string Seed::text() const {
-  std::string s = std::to_string(hundredths / 100);
-  const int frac = static_cast<int>(hundredths % 100);
-  if (frac == 0) return s;
-  s += '.';
-  s += static_cast<char>('0' + frac / 10);
-  if (frac % 10 != 0) s += static_cast<char>('0' + frac % 10);
-  return s;
-}
+std::string Seed::text() const { return hundredthsText(hundredths); }
 
 std::optional<Seed> parseSeed(std::string_view text) {
   const std::size_t dot = text.find('.');
