@@ -39,7 +39,10 @@ std::string decodeEntities(std::string s) {
 std::vector<std::string> pdfPages(const std::string& pdf) {
   TempDir dir;
   dir.write("in.pdf", pdf);
-  std::string text = run("pdftotext -layout -enc UTF-8 '" + dir.file("in.pdf") + "' -");
+  return pagesOfText(run("pdftotext -layout -enc UTF-8 '" + dir.file("in.pdf") + "' -"));
+}
+
+std::vector<std::string> pagesOfText(const std::string& text) {
   std::vector<std::string> pages;
   std::size_t start = 0;
   for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', start)) {

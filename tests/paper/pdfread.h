@@ -17,6 +17,8 @@ std::vector<std::string> pdfPages(const std::string& pdf);
 // The text in reading order, as plain pdftotext gives it (pages end in a
 // form feed).
 std::string pdfText(const std::string& pdf);
+// A pdftotext text cut at its form feeds, a page each.
+std::vector<std::string> pagesOfText(const std::string& text);
 // What pdfinfo says of the PDF, its complaints included.
 std::string pdfInfo(const std::string& pdf);
 PdfFacts pdfFacts(const std::string& pdf);

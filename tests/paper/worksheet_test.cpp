@@ -484,16 +484,6 @@ std::string spaced(const std::string& row) {
   return out;
 }
 
-std::vector<std::string> pagesOf(const std::string& text) {
-  std::vector<std::string> pages;
-  std::size_t start = 0;
-  for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', start)) {
-    pages.push_back(text.substr(start, ff - start));
-    start = ff + 1;
-  }
-  return pages;
-}
-
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -551,7 +541,7 @@ TEST(TaggedWorksheets, PlainTextReadsTitleInstructionsEveryRowInOrderAndEveryWor
     Worksheet w = puzzle("COLOURS", 22, 23, kColours);
     w.instructions = "Find the words.";
     w.number = 3;
-    const std::vector<std::string> pages = pagesOf(test::pdfText(worksheetsPdf({w}, paper, true)));
+    const std::vector<std::string> pages = test::pagesOfText(test::pdfText(worksheetsPdf({w}, paper, true)));
     ASSERT_EQ(pages.size(), 2u);
     for (std::size_t p = 0; p < 2; ++p) {
       SCOPED_TRACE(p);
