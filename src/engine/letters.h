@@ -18,6 +18,9 @@ struct Letters {
   std::array<std::string, 256> small;
   // The codes the filler draws, each as likely.
   std::string filler;
+  // The codes a word shows in the list and the grid leaves out, as it
+  // leaves out a blank: the marks of a word (an apostrophe, a hyphen).
+  std::string unhidden;
   // A word's text in small letters as its language writes them, where a
   // letter's small form depends on its place (a final sigma); none: letter
   // by letter.

@@ -7,6 +7,16 @@ namespace vonk {
 
 namespace {
 
+// The letters of an entry that the grid holds: without its blanks, and
+// without the marks the word's letters table leaves out.
+std::string lettersToHide(const std::string& listed, const PuzzleOptions& options) {
+  std::string letters = listed;
+  removeSpaces(letters);
+  if (options.letters && !options.letters->unhidden.empty())
+    std::erase_if(letters, [&](char c) { return options.letters->unhidden.find(c) != std::string::npos; });
+  return letters;
+}
+
 // A list word's length: an item of a hand-edited file that is longer is
 // hidden as the list shows it, cut.
 constexpr std::size_t kListWordLength = 15;
@@ -60,10 +70,7 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
   std::vector<std::size_t> order(items.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   if (options.order == HidingOrder::Longest) {
-    auto letterCount = [&](std::size_t i) {
-      const std::string& l = p.entries[i].listed;
-      return l.size() - static_cast<std::size_t>(std::count(l.begin(), l.end(), ' '));
-    };
+    auto letterCount = [&](std::size_t i) { return lettersToHide(p.entries[i].listed, options).size(); };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return letterCount(a) > letterCount(b); });
   }
 
@@ -72,8 +79,7 @@ Puzzle makePuzzle(const std::vector<std::string>& items, const PuzzleGrid& shape
   for (bool quit = false; k < order.size() && !quit; ++k) {
     const std::size_t i = order[k];
     PuzzleEntry& e = p.entries[i];
-    std::string letters = e.listed;
-    removeSpaces(letters);
+    const std::string letters = lettersToHide(e.listed, options);
     for (;;) {  // once per try of this entry; again after KeepTrying
       e.shown = shownForm(e.listed, rng);
       if (steps.shown) steps.shown(i, e.shown);

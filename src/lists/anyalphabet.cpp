@@ -197,6 +197,11 @@ CodedWords codedWords(const std::vector<std::vector<std::string>>& words, bool t
     if (const std::string s = utf8Of(composed(small)); s != ch) letters->small[code] = s;
   }
   for (const std::string& ch : filler) letters->filler.push_back(static_cast<char>(codeOf[ch]));
+  // Marks (an apostrophe, a hyphen) stand in the list and not in the grid,
+  // as a blank does.
+  for (const std::string& ch : all)
+    if (ch != " " && !isLetter(ch) && !(ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9'))
+      letters->unhidden.push_back(static_cast<char>(codeOf[ch]));
   letters->smallWord = [turkish](const std::string& word) {
     icu::UnicodeString small = unicodeOf(word);
     small.toLower(caseLocale(turkish));

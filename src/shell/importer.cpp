@@ -208,8 +208,8 @@ WordFile readWordFile(std::string_view text) {
     }
     if (!odd.empty())
       out.warnings.push_back({l.number, word + " holds " + odd +
-                                            ", not a letter, digit or blank: each is hidden in a cell of the grid "
-                                            "as a letter is"});
+                                            ", not a letter, digit or blank: the list shows it, the grid leaves it "
+                                            "out as it leaves out a blank"});
     words.push_back(std::move(w.characters));
     out.lines.push_back(l.number);
   }

@@ -312,15 +312,39 @@ TEST(WordFile, LinesThatAreNoWordsAreNamedAndNothingIsMade) {
   }
 }
 
-TEST(WordFile, MarksAreWarnedAsImportWarnsAndHidden) {
+TEST(WordFile, MarksAreWarnedShownInTheListAndLeftOutOfTheGrid) {
   TempDir d;
-  d.write("words.txt", "rock'n'roll\nfrère\n");
+  d.write("words.txt", "rock'n'roll\nfrère\nex-libris\n");
   const Ran r = make(d, {"--word-file", "words.txt", "--seed", "3", "-f", "json"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("vonk make: words.txt:1: warning: ROCK'N'ROLL holds ', not a letter, digit or blank"),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(validJson(r.out)["puzzles"][0]["words"][0]["word"], "ROCK'N'ROLL");
+  EXPECT_NE(r.err.find("words.txt:3: warning: EX-LIBRIS holds -"), std::string::npos) << r.err;
+  const json doc = validJson(r.out);
+  const json& p = doc["puzzles"][0];
+  std::vector<std::u32string> grid;
+  for (const json& row : p["grid"]) {
+    grid.push_back(codePoints(row.get<std::string>()));
+    EXPECT_EQ(row.get<std::string>().find_first_of("'-"), std::string::npos) << row;
+  }
+  const std::pair<std::string, std::u32string> kWords[] = {{"ROCK'N'ROLL", U"ROCKNROLL"}, {"EX-LIBRIS", U"EXLIBRIS"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const json& w = p["words"][i == 0 ? 0 : 2];
+    const auto& [listed, letters] = kWords[i];
+    EXPECT_EQ(w["word"], listed);
+    EXPECT_EQ(w["shown"], listed);
+    ASSERT_TRUE(w["placed"].get<bool>()) << listed;
+    const auto [rowStep, columnStep] = stepOf(w["direction"]);
+    std::u32string read;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+      const int row = w["row"].get<int>() - 1 + rowStep * static_cast<int>(k);
+      const int column = w["column"].get<int>() - 1 + columnStep * static_cast<int>(k);
+      ASSERT_TRUE(row >= 0 && row < 22 && column >= 0 && column < 23) << listed;
+      read.push_back(grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    }
+    EXPECT_TRUE(read == letters) << listed << " reads at its place without its marks";
+  }
 }
 
 // The readings of word in the grids of a document, in any direction, that
