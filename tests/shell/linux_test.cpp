@@ -218,7 +218,9 @@ TEST(StandardStreams, ImportFromAPipeAndMakeToStandardOutput) {
   r = runVonk({"import", "./-", "MOTHS"}, d.path());
   EXPECT_EQ(r.status, 0) << r.err;
 
-  // -o - is standard output, for every format.
+  // -o - is standard output, for every format (the PDFs of one date, so
+  // that two runs across a second's turn are the same bytes).
+  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
   for (const char* format : {"page", "json", "pdf"}) {
     const Ran plain = runVonk({"make", "WEEK3", "--seed", "9", "-f", format}, d.path());
     const Ran dash = runVonk({"make", "WEEK3", "--seed", "9", "-f", format, "-o", "-"}, d.path());
@@ -230,6 +232,7 @@ TEST(StandardStreams, ImportFromAPipeAndMakeToStandardOutput) {
     }
     EXPECT_FALSE(fs::exists(d.path() / "-") && slurp(d.path() / "-") != "moth\n");
   }
+  ::unsetenv("SOURCE_DATE_EPOCH");
   // and a PDF is still not written to a terminal.
   std::string shown;
   r = onTerminal({"make", "WEEK3", "--seed", "9", "-f", "pdf", "-o", "-"}, d.path(), shown, true);
@@ -265,11 +268,12 @@ TEST(Progress, ShownOnATerminalForALongRunAndNeverOnAPipeOrWhenQuiet) {
   const std::vector<std::string> lines = progressLines(shown);
   ASSERT_GE(lines.size(), 2u) << shown;
   // Counts that grow, each line written over the one before, and the last
-  // the whole run on a line of its own.
+  // the whole run on a line of its own (a slow build may show the whole
+  // count once before it).
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     const int n = std::atoi(lines[i].c_str() + 5);
     EXPECT_GT(n, 0);
-    EXPECT_LT(n, 40000);
+    EXPECT_LE(n, 40000);
     EXPECT_EQ(lines[i].substr(lines[i].find(' ', 5)), " of 40000 puzzles");
   }
   EXPECT_EQ(lines.back(), "made 40000 of 40000 puzzles");
