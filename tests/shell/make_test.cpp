@@ -58,7 +58,8 @@ TEST(Make, TheSameSeedGivesTheSameBytesAndTheClockSeedIsShown) {
   const Ran clock = f.make({"ANIMALS", "--format", "json"});
   ASSERT_EQ(clock.status, 0);
   ASSERT_EQ(clock.err.rfind("vonk make: seed ", 0), 0u) << clock.err;
-  const std::string seed = clock.err.substr(16, clock.err.size() - 17);
+  // The first line names the seed (a word that did not fit may follow).
+  const std::string seed = clock.err.substr(16, clock.err.find('\n') - 16);
   const Ran again = f.make({"ANIMALS", "--format", "json", "--seed", seed});
   EXPECT_EQ(validJson(again.out)["puzzles"][0]["grid"], validJson(clock.out)["puzzles"][0]["grid"]);
   EXPECT_EQ(validJson(again.out)["puzzles"][0]["seed"].dump(), seed);
