@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       return vonk::standardOutputWritten("vonk", true) ? 0 : 1;
     }
     if (first.empty() || first[0] != '-') {
-      std::fprintf(stderr, "vonk: %s\n", vonk::shell::noSuchCommand(first).c_str());
+      std::fprintf(stderr, "vonk: %s\n", vonk::printable(vonk::shell::noSuchCommand(first)).c_str());
       return 2;
     }
   }

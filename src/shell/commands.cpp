@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kDirectoryFile = "DIRECTRI.TXT";
 
 void say(const std::string& command, const std::string& what) {
-  std::cerr << "vonk " << command << ": " << what << '\n';
+  std::cerr << "vonk " << command << ": " << printable(what) << '\n';
 }
 
 // A directory that another program kept locked for the whole wait.
@@ -98,7 +98,7 @@ int listsCommand(const std::vector<std::string>& args) {
       const std::vector<std::string> names = directoryNames(m);
       for (const std::string& name : names) std::cout << cp437ToUtf8(name) << '\n';
       // The way on for a person at the terminal; a script reads nothing.
-      if (names.empty() && ::isatty(STDERR_FILENO)) std::cerr << samplesHint(folder);
+      if (names.empty() && ::isatty(STDERR_FILENO)) std::cerr << printable(samplesHint(folder));
     } catch (const DosError& e) {
       say("lists", folder.describe(e, m.settings.dataPath + kDirectoryFile));
       return 1;
@@ -459,7 +459,7 @@ int dispatch(const Command& command, const std::vector<std::string>& rest) {
   try {
     return command.run(rest);
   } catch (const UsageError& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << printable(e.what()) << '\n';
     return 2;
   }
 }
@@ -474,7 +474,7 @@ int runCommand(const std::vector<std::string>& args) {
   const std::string& command = rest.at(0);
   const Command* named = commandNamed(command);
   if (!named) {
-    std::cerr << "vonk: " << noSuchCommand(command) << '\n';
+    std::cerr << "vonk: " << printable(noSuchCommand(command)) << '\n';
     return 2;
   }
   const int status = dispatch(*named, rest);

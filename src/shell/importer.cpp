@@ -12,10 +12,6 @@
 
 namespace vonk::shell {
 
-namespace {
-
-// One code point of well-formed UTF-8 at text[i] (no overlong forms, no
-// surrogates, nothing above U+10FFFF); advances i. -1 when malformed.
 long decodeUtf8(std::string_view text, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(text[i]);
   if (b0 < 0x80) {
@@ -44,6 +40,8 @@ std::string codePointName(long cp) {
   std::snprintf(buf, sizeof buf, "U+%04lX", cp);
   return buf;
 }
+
+namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 

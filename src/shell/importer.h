@@ -56,4 +56,10 @@ struct FileListName {
 // none is left.
 FileListName listNameOfFile(std::string_view fileName);
 
+// One code point of well-formed UTF-8 at text[i] (no overlong forms, no
+// surrogates, nothing above U+10FFFF); advances i. -1 when malformed.
+long decodeUtf8(std::string_view text, std::size_t& i);
+// "U+00E9".
+std::string codePointName(long cp);
+
 }  // namespace vonk::shell

@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 
+#include "console/cmdline.h"
 #include "console/cp437.h"
 #include "console/datafiles.h"
 #include "core/handover.h"
@@ -45,7 +46,7 @@ namespace vonk::shell {
 
 namespace {
 
-void say(const std::string& what) { std::cerr << "vonk make: " << what << '\n'; }
+void say(const std::string& what) { std::cerr << "vonk make: " << printable(what) << '\n'; }
 
 // A saved puzzle's shape as the grid-file loader reads it, from a file
 // named as the shell names it: its folder is drive C of a machine of its

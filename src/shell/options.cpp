@@ -147,6 +147,21 @@ std::string checkedListName(std::string_view typed) {
   return name;
 }
 
+namespace {
+
+// A text the sheet prints: UTF-8 without control codes, which no font
+// draws and a terminal showing a message would obey.
+void checkSheetText(const std::string& cmd, const std::string& option, const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const long cp = decodeUtf8(text, i);
+    if (cp < 0) usage(cmd, option + " is not UTF-8 text");
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+      usage(cmd, option + " holds the control character " + codePointName(cp) + ", which a sheet cannot print");
+  }
+}
+
+}  // namespace
+
 MakeOptions parseMake(const std::vector<std::string>& args) {
   const std::string cmd = "make";
   static const option longOptions[] = {
@@ -308,11 +323,13 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
            }
            case kTitle:
              if (v.empty()) usage(cmd, "--title needs a text");
+             checkSheetText(cmd, "--title", v);
              o.title = v;
              sheetOptions.push_back("--title");
              break;
            case kInstructions:
              if (v.empty()) usage(cmd, "--instructions needs a text (--no-instructions leaves the line out)");
+             checkSheetText(cmd, "--instructions", v);
              o.instructions = v;
              sheetOptions.push_back("--instructions");
              break;

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "console/cmdline.h"
+
 namespace vonk::shell {
 
 namespace {
@@ -65,8 +67,9 @@ void Progress::made(int n) {
   draw("made " + std::to_string(n) + " of " + std::to_string(count_) + " puzzles");
 }
 
-void Progress::say(const std::string& lines) {
-  if (lines.empty()) return;
+void Progress::say(const std::string& said) {
+  if (said.empty()) return;
+  const std::string lines = printable(said);
   std::lock_guard<std::mutex> lock(mutex_);
   if (line_.empty()) {
     writeAll(lines);

@@ -108,6 +108,49 @@ Ran onTerminal(const std::vector<std::string>& args, const std::filesystem::path
   return r;
 }
 
+// Whether a message holds a code a terminal would obey: C0 but the line
+// end and the tab, DEL, or C1 (as UTF-8 or as a bare byte).
+bool obeyed(const std::string& message) {
+  for (long cp : codePoints(message))
+    if (cp < 0 || (cp < 0x20 && cp != '\n' && cp != '\t') || (cp >= 0x7F && cp <= 0x9F)) return true;
+  return false;
+}
+
+TEST(Hostile, NoMessageQuotesAControlCodeOfTheCommandLine) {
+  TempDir d;
+  d.write("DIRECTRI.TXT", "ANIMALS\r\n");
+  d.write("ANIMALS.WHL", "\"CAT\"\r\n\"DOG\"\r\n");
+  const std::string esc = "\x1B[2J\x1B]0;OWNED\x07";
+  const std::string c1 = "\xC2\x9B" "1;1H";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{esc + "make"}, 2},                                         // no such command
+      {{"--" + esc}, 2},                                           // no such option of vonk itself
+      {{"make", "ANIMALS", "--paper", esc}, 2},                    // a value quoted back
+      {{"make", "ANIMALS", "--format", c1}, 2},
+      {{"make", "ANIMALS", "--title", "Week " + esc, "-f", "pdf"}, 2},
+      {{"make", "ANIMALS", "--instructions", c1, "-f", "pdf"}, 2},
+      {{"make", esc}, 2},                                          // a list name
+      {{"make", "--word-file", "gone" + esc}, 1},                  // a file that is not there
+      {{"import", "gone" + c1, "NEW"}, 1},
+      {{"lists", "--path", "/gone/" + esc}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Ran r = runVonk(c.args, d.path());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(obeyed(r.err)) << r.err;
+  }
+  // What is quoted stays readable: ESC as ^[, a C1 code by its number.
+  EXPECT_NE(runVonk({"make", "ANIMALS", "--paper", esc}, d.path()).err.find("'^[[2J^[]0;OWNED^G'"), std::string::npos);
+  EXPECT_NE(runVonk({"make", "ANIMALS", "--format", c1}, d.path()).err.find("<U+009B>1;1H"), std::string::npos);
+}
+
 TEST(Hostile, APngPictureIsNotWrittenToATerminal) {
   TempDir d;
   d.write("DIRECTRI.TXT", "CALM\r\n");
