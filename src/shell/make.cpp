@@ -115,6 +115,14 @@ std::string lowerAscii(std::string s) {
   return s;
 }
 
+// Whether -o names a device or a named pipe (or a link to one), which
+// takes a single picture as a stream, as it takes any other output: such a
+// node is no name for a set of files.
+bool outputIsANode(const MakeOptions& o) {
+  struct stat st;
+  return !o.output.empty() && ::stat(o.output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 // The file of one picture of a set, from -o NAME.svg (or NAME): NAME-1.svg,
 // NAME-2.svg, ... for the pages of sheets and NAME-key-1.svg, ... for those
 // of answer keys.
@@ -441,16 +449,16 @@ std::string pdfOf(const Maker& maker, const std::vector<paper::Worksheet>& sheet
 // Each picture is a file of its own, written whole as soon as it is
 // drawn (a file already there is replaced); a file that cannot be written
 // ends the run, and those before it stay. A set of one page may go to
-// standard output (the options allow no more there): it is the bytes
-// handed back.
+// standard output, or a device or named pipe that -o names (no more is
+// allowed there): it is the bytes handed back.
 std::string picturesOf(const Maker& maker, const std::vector<paper::Worksheet>& sheets) {
   const MakeOptions& o = maker.o;
   const paper::PictureFormat format{o.format == Format::Svg ? paper::PictureKind::Svg : paper::PictureKind::Png,
                                     o.resolution};
   std::string single;
   paper::lazy::worksheetPictures(sheets, paperOf(o), o.solution, {o.perPage, o.keysPerPage}, format,
-                                 [&](bool key, int page, std::string bytes) {
-                                   if (o.output.empty()) {
+                                 [&, toNode = outputIsANode(o)](bool key, int page, std::string bytes) {
+                                   if (o.output.empty() || toNode) {
                                      single = std::move(bytes);
                                      return;
                                    }
@@ -591,9 +599,15 @@ int makeCommand(const std::vector<std::string>& args) {
   // A set of pictures opens its files one by one as they are drawn; the
   // first is tried here, for the same early word.
   const bool pictures = o.format == Format::Svg || o.format == Format::Png;
+  const bool toNode = pictures && outputIsANode(o);
+  if (toNode && picturePages(o) > 1) {
+    say(o.output + " is a device or a named pipe, which takes one picture; " + std::to_string(picturePages(o)) +
+        " pictures are files named from -o NAME");
+    return 2;
+  }
   std::optional<Output> out;
   try {
-    if (pictures && !o.output.empty()) {
+    if (pictures && !o.output.empty() && !toNode) {
       Output first(pictureFile(o, false, 1));
       out.emplace(std::string());
     } else {

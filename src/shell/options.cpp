@@ -162,6 +162,11 @@ void checkSheetText(const std::string& cmd, const std::string& option, const std
 
 }  // namespace
 
+int picturePages(const MakeOptions& o) {
+  const auto pagesOf = [&](int per) { return (o.count + per - 1) / per; };
+  return pagesOf(o.perPage) + (o.solution ? pagesOf(o.keysPerPage) : 0);
+}
+
 MakeOptions parseMake(const std::vector<std::string>& args) {
   const std::string cmd = "make";
   static const option longOptions[] = {
@@ -413,8 +418,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
   if ((o.format == Format::Svg || o.format == Format::Png) && o.output.empty()) {
     // A picture a page: more than one page is a set of files, which
     // standard output cannot hold.
-    const auto pagesOf = [&](int per) { return (o.count + per - 1) / per; };
-    const int pages = pagesOf(o.perPage) + (o.solution ? pagesOf(o.keysPerPage) : 0);
+    const int pages = picturePages(o);
     const std::string ext = o.format == Format::Svg ? "svg" : "png";
     if (pages > 1)
       usage(cmd, "--format " + ext + " writes a file a page, " + std::to_string(pages) + " here: give -o NAME." + ext +

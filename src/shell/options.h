@@ -117,6 +117,8 @@ struct ListOptions {
 // Each takes the arguments after "vonk": args[0] is the command's name.
 // Throws UsageError.
 MakeOptions parseMake(const std::vector<std::string>& args);
+// The pages of a set of pictures (--format svg or png), a file each.
+int picturePages(const MakeOptions& o);
 ImportOptions parseImport(const std::vector<std::string>& args);
 ListOptions parseLists(const std::vector<std::string>& args);
 ListOptions parseShow(const std::vector<std::string>& args);

@@ -187,6 +187,30 @@ TEST(MakeOutput, StandardOutputByNameIsWrittenWhereItGoes) {
   EXPECT_EQ(snapshot(lists.d.path()).size(), 2u);
 }
 
+// A picture is written into a named pipe as any output is; a set of them
+// is files named from -o, which a pipe cannot name, and nothing is made
+// beside it.
+TEST(MakeOutput, OnePictureGoesIntoANamedPipeAndASetOfThemIsRefused) {
+  Lists lists;
+  const Ran reference = runVonk({"make", "APPLE", "--seed", "1", "-f", "svg"}, lists.d.path());
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  TempDir scratch;
+  make(scratch.file("pipe"), kFifo);
+  {
+    PipeReader reader(scratch.file("pipe"));
+    const Ran r = runVonk({"make", "APPLE", "--seed", "1", "-f", "svg", "-o", scratch.file("pipe")}, lists.d.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(reader.finish(), reference.out);
+  }
+  const Ran set = runVonk({"make", "APPLE", "--seed", "1", "-f", "png", "--count", "2", "-o", scratch.file("pipe")},
+                          lists.d.path());
+  EXPECT_EQ(set.status, 2);
+  EXPECT_NE(set.err.find("a device or a named pipe, which takes one picture"), std::string::npos) << set.err;
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(scratch.path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"pipe"});
+}
+
 TEST(StandardOutput, EveryAnswerOntoAFullDeviceFailsWithOneMessage) {
   if (!devicesCanBeMade()) GTEST_SKIP() << "no right to make a device here";
   Lists lists;
