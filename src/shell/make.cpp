@@ -17,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "console/cmdline.h"
@@ -409,6 +410,10 @@ struct Made {
   paper::Worksheet sheet;
   std::vector<std::string> notFit;
   std::vector<std::string> blockedNotes;
+  // Blocked words that read inside the letters of one listed word (RAPE in
+  // GRAPE): the listed word, the blocked word. They read wherever that word
+  // is hidden, so a run names each pair once.
+  std::vector<std::pair<std::string, std::string>> blockedInWords;
   std::string messageShort;  // why the message does not fit, if it does not
 };
 
@@ -499,6 +504,24 @@ int processorsToRunOn() {
   return static_cast<int>(std::thread::hardware_concurrency());
 }
 
+// The hidden word whose cells hold every cell of a reading; none when the
+// reading takes cells of two words.
+const HiddenWord* wordHolding(const Puzzle& puzzle, const WordPlace& reading) {
+  for (const HiddenWord& h : puzzle.hidden) {
+    const WordPlace w = placeOf(h.at, static_cast<int>(h.letters.size()));
+    bool holds = true;
+    for (int k = 0; k < reading.length && holds; ++k) {
+      const int row = reading.row + k * reading.rowStep, column = reading.column + k * reading.columnStep;
+      bool found = false;
+      for (int j = 0; j < w.length && !found; ++j)
+        found = w.row + j * w.rowStep == row && w.column + j * w.columnStep == column;
+      holds = found;
+    }
+    if (holds) return &h;
+  }
+  return nullptr;
+}
+
 void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first, int from, std::vector<Made>& made) {
   const int n = static_cast<int>(made.size());
   const int threads = n < 64 ? 1 : std::clamp(processorsToRunOn(), 1, kMostThreads);
@@ -515,9 +538,14 @@ void makeBatch(const Maker& maker, const OutputFormat& format, const Seed& first
         if (!puzzle.messageFits)
           m.messageShort = "the message has " + std::to_string(maker.o.message.size()) + " letters, but only " +
                            std::to_string(puzzle.freeCells) + " cells are free";
-        for (const BlockedWord& b : puzzle.blocked)
-          m.blockedNotes.push_back("the placed letters spell " + b.word + " at row " + std::to_string(b.place.row) +
-                                   ", column " + std::to_string(b.place.column) + ", which no filler letter can change");
+        for (const BlockedWord& b : puzzle.blocked) {
+          if (const HiddenWord* h = wordHolding(puzzle, b.place))
+            m.blockedInWords.emplace_back(puzzle.entries[static_cast<std::size_t>(h->item)].listed, b.word);
+          else
+            m.blockedNotes.push_back("the placed letters spell " + b.word + " at row " + std::to_string(b.place.row) +
+                                     ", column " + std::to_string(b.place.column) +
+                                     ", which no filler letter can change");
+        }
         format.puzzle(maker, puzzle, seed, m);
       }
     } catch (...) {
@@ -660,6 +688,7 @@ int makeCommand(const std::vector<std::string>& args) {
       });
     };
     std::future<std::vector<Made>> next = batchFrom(0);
+    std::set<std::pair<std::string, std::string>> blockedInWordsNamed;
     for (int from = 0; from < o.count; from += batch) {
       std::vector<Made> made = next.get();
       if (from + batch < o.count) next = batchFrom(from + batch);
@@ -672,6 +701,10 @@ int makeCommand(const std::vector<std::string>& args) {
           allPlaced = false;
         }
         for (const std::string& note : made[i].blockedNotes) said += "vonk make: seed " + seed + ": " + note + "\n";
+        for (const auto& [word, blocked] : made[i].blockedInWords)
+          if (blockedInWordsNamed.insert({word, blocked}).second)
+            said += "vonk make: seed " + seed + ": " + maker.utf8(word) + " holds the blocked word " + blocked +
+                    ", which reads wherever " + maker.utf8(word) + " is hidden (said once)\n";
       }
       progress.say(said);
       for (std::size_t i = 0; i < made.size(); ++i)

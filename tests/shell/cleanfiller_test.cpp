@@ -91,6 +91,27 @@ TEST(CleanFiller, NoBlockedWordReadsButThoseOfPlacedLettersAloneWhichAreNamed) {
   EXPECT_EQ(lines, static_cast<std::size_t>(named)) << clean.err;
 }
 
+// RAPE reads inside GRAPE in every puzzle that hides GRAPE: the JSON names
+// it in each, standard error once for the run; what placed letters of two
+// words spell is still said puzzle by puzzle (the test above).
+TEST(CleanFiller, AListedWordThatHoldsABlockedWordIsSaidOnceARun) {
+  TempDir d;
+  d.write("DIRECTRI.TXT", "FRUIT\r\n");
+  d.write("FRUIT.WHL", listFile({"GRAPE", "LEMON", "MELON", "PEAR", "KIWI", "PLUM"}));
+  const Ran r = runVonk({"make", "FRUIT", "--seed", "1", "--count", "30", "--format", "json"}, d.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json doc = validJson(r.out);
+  for (const json& p : doc["puzzles"]) {
+    ASSERT_TRUE(p["words"][0]["placed"].get<bool>());
+    int rape = 0;
+    for (const json& b : p["blocked"]) rape += b["word"] == "RAPE";
+    EXPECT_EQ(rape, 1) << p["seed"];
+  }
+  const std::string said = "vonk make: seed 1: GRAPE holds the blocked word RAPE, which reads wherever GRAPE is hidden";
+  EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find("RAPE", said.size()), std::string::npos) << r.err;
+}
+
 TEST(CleanFiller, WordsOfTheDataPathAndOfBlockAreKeptOutToo) {
   Folder f;
   // Readings a filler makes often: two of them in BLOCKED.TXT, in small
