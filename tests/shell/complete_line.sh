@@ -19,9 +19,9 @@ done
 [[ -z $COMP_LINE || $COMP_LINE == *[[:blank:]] ]] && COMP_WORDS+=("")
 COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
 # The function that the script has bash call for vonk, called as bash calls it.
-spec=$(complete -p vonk 2>/dev/null)
-[[ $spec == *" -F "* ]] || { echo "the script does not complete vonk with a function" >&2; exit 1; }
-function=${spec#* -F }
+registered=$(complete -p vonk 2>/dev/null)
+[[ $registered == *" -F "* ]] || { echo "the script does not complete vonk with a function" >&2; exit 1; }
+function=${registered#* -F }
 function=${function%% *}
 "$function" vonk "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
 ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}"
