@@ -12,35 +12,18 @@
 #include <cstdint>
 
 #include "engine/grid.h"
+#include "engine/plainrules.h"
 #include "engine/planes.h"
 
 namespace vonk {
 
-// How one direction walks the grid from its start cell (r, c): cell j lies at
-// (r + rowStep * (j - 1), c + columnStep * (j - 1)) and holds letter j, or
-// letter L - j + 1 when the direction reads backwards. Every walk runs down
-// or stays in its row; the backward directions put the word's last letter
-// into the start cell.
-// The column test follows the column step (a walk to the right is rejected at
-// the right edge, one to the left at the left edge); a walk that runs down is
-// moved up at the bottom edge.
-struct Direction {
-  int rowStep;
-  int columnStep;
-  bool backwards;
-};
-
-inline constexpr Direction kDirections[9] = {
-    {0, 0, false},   // unused
-    {0, 2, false},   // 1 left to right
-    {1, 0, false},   // 2 top to bottom
-    {0, 2, true},    // 3 right to left
-    {1, 0, true},    // 4 bottom to top
-    {1, 2, false},   // 5 down to the right
-    {1, -2, false},  // 6 down to the left
-    {1, 2, true},    // 7 up to the left
-    {1, -2, true},   // 8 up to the right
-};
+// The directions are those of the plain rules (plainrules.h): how each
+// walks the grid from its start cell, and which read backwards. The edge
+// tests below follow the column step (a walk to the right is rejected at
+// the right edge, one to the left at the left edge); a walk that runs down
+// is moved up at the bottom edge.
+using plain::Direction;
+using plain::kDirections;
 
 // Longer than the grid is wide or deep: a walk that passes the edge tests
 // never has more cells than this.

@@ -321,8 +321,7 @@ int samplesCommand(const std::vector<std::string>& args) {
   try {
     DirectoryLock lock(m, m.settings.dataPath);
     for (const auto& sample : samples) {
-      std::string name = sample.stem().string();
-      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string name = asciiUpper(sample.stem().string());
       const std::string dosName = m.settings.dataPath + name + ".WHL";
       if (m.files.fileExists(dosName)) {
         say("samples", folder->shown(dosName) + " is there already; left as it is");
@@ -347,8 +346,7 @@ int samplesCommand(const std::vector<std::string>& args) {
     // type 2 finds them by name. A saved puzzle of the same name that is
     // there is the teacher's: it stays.
     for (const std::filesystem::path& shape : sampleFiles(".PUZ")) {
-      std::string name = shape.filename().string();
-      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string name = asciiUpper(shape.filename().string());
       const std::string dosName = m.settings.dataPath + name;
       if (m.files.fileExists(dosName)) continue;
       if (const std::string why = copySample(m, shape, dosName); !why.empty()) {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -78,11 +77,6 @@ PuzzleGrid shapeOf(const std::string& hostPath) {
   return m.grid;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The saved puzzle that --grid names. A path (with a slash), a file that is
 // there, or a name ending in .PUZ is a file as given; anything else is a
 // ready shape's name in any case, HEART for HEART.PUZ, and a name longer
@@ -90,12 +84,12 @@ std::string upper(std::string s) {
 // BUTTERFL.PUZ).
 std::string shapeFile(const std::string& value) {
   std::error_code ec;
-  const std::string name = upper(value);
+  const std::string name = asciiUpper(value);
   const bool puz = name.size() > 4 && name.compare(name.size() - 4, 4, ".PUZ") == 0;
   if (value.find('/') != std::string::npos || puz || std::filesystem::exists(value, ec)) return value;
   std::vector<std::pair<std::string, std::string>> shapes;  // name, host path
   for (const std::filesystem::path& file : sampleFiles(".PUZ"))
-    shapes.emplace_back(upper(file.stem().string()), file.string());
+    shapes.emplace_back(asciiUpper(file.stem().string()), file.string());
   for (const auto& [stem, path] : shapes)
     if (name == stem || (name.size() > stem.size() && stem.size() == 8 && name.compare(0, 8, stem) == 0))
       return path;
@@ -104,16 +98,9 @@ std::string shapeFile(const std::string& value) {
   std::string known;
   for (const auto& shape : shapes) {
     if (!known.empty()) known += ", ";
-    std::string lowerName = shape.first;
-    for (char& c : lowerName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    known += lowerName;
+    known += asciiLower(shape.first);
   }
   throw CommandError("--grid " + value + ": no such file or shape; the shapes are " + known);
-}
-
-std::string lowerAscii(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // Whether -o names a device or a named pipe (or a link to one), which
@@ -132,7 +119,7 @@ std::string pictureFile(const MakeOptions& o, bool key, int page) {
   std::string name = o.output;
   const std::size_t slash = name.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  if (name.size() > base + ext.size() && lowerAscii(name.substr(name.size() - ext.size())) == ext)
+  if (name.size() > base + ext.size() && asciiLower(name.substr(name.size() - ext.size())) == ext)
     name.resize(name.size() - ext.size());
   return name + (key ? "-key-" : "-") + std::to_string(page) + ext;
 }
@@ -568,7 +555,7 @@ std::vector<std::filesystem::path> sampleFiles(const std::string& extension) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(samplesFolder(), ec))
-    if (upper(entry.path().extension().string()) == extension && entry.is_regular_file(ec)) files.push_back(entry.path());
+    if (asciiUpper(entry.path().extension().string()) == extension && entry.is_regular_file(ec)) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }

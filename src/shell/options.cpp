@@ -13,20 +13,6 @@ namespace vonk::shell {
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // A whole number of decimal digits only, or nothing.
 std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t largest) {
   if (text.empty() || text.size() > 12) return std::nullopt;
@@ -138,7 +124,7 @@ Seed seedOfClock(double secondsSinceMidnight) {
 }
 
 std::string checkedListName(std::string_view typed) {
-  const std::string name = upper(typed);
+  const std::string name = asciiUpper(typed);
   if (name.empty()) throw UsageError("a list name cannot be empty");
   if (name.size() > 8) throw UsageError("list name '" + name + "' is longer than 8 characters");
   bool plain = validDosName(name) && name.find_first_of(". \\") == std::string::npos;
@@ -161,6 +147,20 @@ void checkSheetText(const std::string& cmd, const std::string& option, const std
 }
 
 }  // namespace
+
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string asciiUpper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
 
 int picturePages(const MakeOptions& o) {
   const auto pagesOf = [&](int per) { return (o.count + per - 1) / per; };
@@ -203,7 +203,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
            case 'h': o.help = true; break;
            case 'p': o.path = v; break;
            case 'g': {
-             const std::string l = lower(v);
+             const std::string l = asciiLower(v);
              if (l == "full") o.grid = GridKind::Full;
              else if (l == "reduced") o.grid = GridKind::Reduced;
              else if (const std::size_t x = l.find('x');
@@ -237,7 +237,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              break;
            case 'w': {
              static constexpr const char* kForms[] = {"listed", "letters", "blanks", "scrambled"};
-             const std::string l = lower(v);
+             const std::string l = asciiLower(v);
              o.listingOption = 0;
              for (int i = 0; i < 4; ++i)
                if (l == kForms[i]) o.listingOption = i + 1;
@@ -267,7 +267,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
            }
            case 'S': o.solution = true; break;
            case 'f': {
-             const std::string l = lower(v);
+             const std::string l = asciiLower(v);
              if (l == "page") o.format = Format::Page;
              else if (l == "puz") o.format = Format::Puz;
              else if (l == "json") o.format = Format::Json;
@@ -288,7 +288,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
            case 'q': o.quiet = true; break;
            case kAllowRepeats: o.allowRepeats = true; break;
            case kOrder: {
-             const std::string l = lower(v);
+             const std::string l = asciiLower(v);
              if (l != "longest" && l != "list") usage(cmd, "--order must be longest or list, not '" + v + "'");
              o.longestFirst = l == "longest";
              break;
@@ -311,7 +311,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              break;
            }
            case kCase: {
-             const std::string l = lower(v);
+             const std::string l = asciiLower(v);
              if (l != "lower" && l != "upper") usage(cmd, "--case must be upper or lower, not '" + v + "'");
              o.lowerCase = l == "lower";
              break;
@@ -321,7 +321,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              o.blockFile = v;
              break;
            case kPaper: {
-             const std::string l = lower(v);
+             const std::string l = asciiLower(v);
              if (l != "a4" && l != "letter") usage(cmd, "--paper must be a4 or letter, not '" + v + "'");
              o.paper = l;
              break;
@@ -347,7 +347,7 @@ MakeOptions parseMake(const std::vector<std::string>& args) {
              sheetOptions.push_back("--name-line");
              break;
            case kSort: {
-             const std::string l = lower(v);
+             const std::string l = asciiLower(v);
              if (l != "list" && l != "alpha") usage(cmd, "--sort must be list or alpha, not '" + v + "'");
              o.sortAlpha = l == "alpha";
              sheetOptions.push_back("--sort");

@@ -124,6 +124,11 @@ ListOptions parseLists(const std::vector<std::string>& args);
 ListOptions parseShow(const std::vector<std::string>& args);
 ListOptions parseSamples(const std::vector<std::string>& args);
 
+// A text with its letters A to Z in small letters, or a to z in capitals;
+// every other byte as it is (names and values typed on a command line).
+std::string asciiLower(std::string_view s);
+std::string asciiUpper(std::string_view s);
+
 // A list name as typed on the command line: upper case, 1 to 8 characters
 // that a DOS file name may hold, no dot and no blank. Throws UsageError.
 std::string checkedListName(std::string_view typed);

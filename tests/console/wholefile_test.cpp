@@ -25,11 +25,7 @@
 namespace vonk {
 namespace {
 
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
+using test::namesIn;
 
 unsigned modeOf(const std::string& path) {
   struct stat st{};

@@ -13,6 +13,7 @@
 
 #include "shell/jsonschema.h"
 #include "shell/spawn.h"
+#include "shell/wedge.h"
 #include "support/harness.h"
 
 namespace vonk::test {
@@ -37,19 +38,6 @@ std::string fingerprint(const std::string& bytes) {
 std::string withoutDates(const std::string& pdf) {
   static const std::regex kDate(R"(/(CreationDate|ModDate) *\([^)]*\))");
   return std::regex_replace(pdf, kDate, "");
-}
-
-// A shape of 22 rows growing from 1 to 12 letters and back: long words do
-// not fit in it.
-std::string wedgeFile() {
-  std::string f = "\r\n\r\n\r\n";
-  for (int r = 1; r <= 22; ++r) {
-    std::string line(79, ' ');
-    const int letters = r <= 11 ? r : 23 - r;
-    for (int k = 0; k < letters; ++k) line[static_cast<std::size_t>(35 + 2 * k - 1)] = 'X';
-    f += line + "\r\n";
-  }
-  return f;
 }
 
 struct Folder {

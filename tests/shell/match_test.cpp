@@ -14,6 +14,7 @@
 #include "flows/makepuzzle.h"
 #include "shell/jsonschema.h"
 #include "shell/spawn.h"
+#include "shell/wedge.h"
 #include "support/harness.h"
 
 namespace vonk::test {
@@ -24,19 +25,6 @@ const std::vector<std::string> kThirty = {
     "BROWN",     "BLACK",  "WHITE",    "GREY",     "PURPLE", "TURQUOISE", "GOLD",    "SILVER",
     "CRIMSON",   "AMBER",  "SCARLET",  "MAGENTA",  "CYAN",   "OCHRE",    "SEPIA",    "TEAL",
     "LAVENDER",  "IVORY",  "NAVY BLUE", "OLIVE",   "MAROON", "CORAL"};
-
-// A shape of 22 rows growing from 1 to 12 letters and back: long words do
-// not fit in it.
-std::string wedgeFile() {
-  std::string f = "\r\n\r\n\r\n";
-  for (int r = 1; r <= 22; ++r) {
-    std::string line(79, ' ');
-    const int letters = r <= 11 ? r : 23 - r;
-    for (int k = 0; k < letters; ++k) line[static_cast<std::size_t>(35 + 2 * k - 1)] = 'X';
-    f += line + "\r\n";
-  }
-  return f;
-}
 
 struct Scenario {
   const char* name;

@@ -1,6 +1,7 @@
 // vonk make --per-page and --keys-per-page: a class set's pages as the
-// command writes them, the default of several keys to a page, and the
-// values and formats the options refuse.
+// command writes them and the default of several keys to a page (the
+// values and formats the options refuse are with the other layout options,
+// in sheets_test.cpp).
 #include <gtest/gtest.h>
 
 #include "paper/pdfread.h"
@@ -50,30 +51,6 @@ TEST(MakePerPage, ClassSetOfThirtyWithKeysTakesThePagesAsked) {
   const Ran plain = runVonk({"make", "ANIMALS", "--count", "5", "--format", "pdf", "-o", "plain.pdf"}, f.d.path());
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(pdfFacts(f.d.read("plain.pdf")).pages, 5);
-}
-
-TEST(MakePerPage, OtherCountsAndOtherFormatsAreUsageErrors) {
-  ClassFolder f;
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--format", "pdf", "--per-page", "3"}, "--per-page must be 1, 2 or 4, not '3'"},
-      {{"--format", "pdf", "--per-page", "0"}, "not '0'"},
-      {{"--format", "pdf", "--per-page", "8"}, "not '8'"},
-      {{"--format", "pdf", "--per-page", "04"}, "not '04'"},
-      {{"--format", "pdf", "--keys-per-page", "two"}, "--keys-per-page must be 1, 2 or 4, not 'two'"},
-      {{"--format", "pdf", "--keys-per-page", ""}, "not ''"},
-      {{"--per-page", "2"}, "--per-page goes with --format pdf"},
-      {{"--format", "json", "--keys-per-page", "4"}, "--keys-per-page goes with --format pdf"},
-  };
-  for (const auto& [extra, message] : cases) {
-    std::vector<std::string> args = {"make", "ANIMALS", "-o", "out.pdf"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    SCOPED_TRACE(message);
-    const Ran r = runVonk(args, f.d.path());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("vonk make: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
-    EXPECT_FALSE(f.d.exists("out.pdf"));
-  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // vonk make --format pdf laid out for a class: the title, the line of what
 // to do, the name line, the sheets' numbers and the keys' headings, the
-// list's order and type size, and the same bytes for the same command when
-// SOURCE_DATE_EPOCH fixes the date.
+// list's order and type size, the same bytes for the same command when
+// SOURCE_DATE_EPOCH fixes the date, and the values and formats every layout
+// option (--per-page and --keys-per-page too) refuses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +158,14 @@ TEST(MakeSheets, BadLayoutOptionsAreUsageErrorsAndWriteNothing) {
       {{"--format", "pdf", "--instructions", "Go", "--no-instructions"}, "exclude each other"},
       {{"--format", "pdf", "--instructions", ""}, "--instructions needs a text"},
       {{"--format", "pdf", "--title", ""}, "--title needs a text"},
+      {{"--format", "pdf", "--per-page", "3"}, "--per-page must be 1, 2 or 4, not '3'"},
+      {{"--format", "pdf", "--per-page", "0"}, "not '0'"},
+      {{"--format", "pdf", "--per-page", "8"}, "not '8'"},
+      {{"--format", "pdf", "--per-page", "04"}, "not '04'"},
+      {{"--format", "pdf", "--keys-per-page", "two"}, "--keys-per-page must be 1, 2 or 4, not 'two'"},
+      {{"--format", "pdf", "--keys-per-page", ""}, "not ''"},
+      {{"--per-page", "2"}, "--per-page goes with --format pdf"},
+      {{"--format", "json", "--keys-per-page", "4"}, "--keys-per-page goes with --format pdf"},
   };
   for (const auto& [extra, message] : cases) {
     std::vector<std::string> args = {"make", "ANIMALS", "-o", "out.pdf"};

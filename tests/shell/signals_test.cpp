@@ -48,12 +48,6 @@ int commandEndedBySignal(const TempDir& folder, const std::vector<std::string>& 
   return status;
 }
 
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
-
 TEST(ShellSignals, ImportEndedLeavesTheOldListsOrTheNewListListed) {
   struct Case {
     const char* step;

@@ -166,10 +166,8 @@ TEST(MakeOutput, ADeviceOrANamedPipeIsWrittenAsAStreamAndStaysWhatItIs) {
     if (c.throughLink) {
       EXPECT_TRUE(std::filesystem::is_symlink(scratch.path() / "link")) << what;
     }
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(scratch.path())) names.insert(e.path().filename().string());
     const std::set<std::string> made = c.throughLink ? std::set<std::string>{"link", "node"} : std::set<std::string>{"node"};
-    EXPECT_EQ(names, made) << what;
+    EXPECT_EQ(namesIn(scratch.path()), made) << what;
   }
 }
 
@@ -206,9 +204,7 @@ TEST(MakeOutput, OnePictureGoesIntoANamedPipeAndASetOfThemIsRefused) {
                           lists.d.path());
   EXPECT_EQ(set.status, 2);
   EXPECT_NE(set.err.find("a device or a named pipe, which takes one picture"), std::string::npos) << set.err;
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(scratch.path())) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, std::set<std::string>{"pipe"});
+  EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"pipe"});
 }
 
 TEST(StandardOutput, EveryAnswerOntoAFullDeviceFailsWithOneMessage) {

@@ -35,6 +35,12 @@ std::string TempDir::read(const std::string& name) const {
   return s.str();
 }
 
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
 HandoverBlock blockWithoutColors(int monitorType, int printerType) {
   HandoverBlock b;
   b.started = 1;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The names of what a folder holds (not what its folders hold).
+std::set<std::string> namesIn(const std::filesystem::path& folder);
 
 enum class Outcome { Waiting, Switched, Exited };
 
