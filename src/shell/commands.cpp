@@ -3,11 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -139,46 +137,6 @@ int showCommand(const std::vector<std::string>& args) {
   return 0;  // runCommand checks that the words went out
 }
 
-// The most a file of words is read: thirty words take a few hundred bytes,
-// and this leaves room for any comments and blank lines a person writes,
-// while a device that never ends (/dev/zero) or a huge file is refused
-// before it fills memory.
-constexpr std::size_t kLargestWordFile = 1 << 20;
-
-// Reads a file of words (or a sample list), at most kLargestWordFile bytes.
-// "" or why it could not be read.
-std::string readHostFile(const std::string& path, std::string& bytes) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::strerror(errno);
-  bytes.clear();
-  char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kLargestWordFile) return "larger than a file of words can be (more than 1 MiB)";
-  }
-  if (in.bad()) return std::strerror(errno);
-  return {};
-}
-
-// Standard input whole, at most kLargestWordFile bytes; "" or why it could
-// not be read.
-std::string readStandardInput(std::string& bytes) {
-  bytes.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (n == 0) return {};
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::strerror(errno);
-    }
-    bytes.append(buf, static_cast<std::size_t>(n));
-    if (bytes.size() > kLargestWordFile) return "larger than a file of words can be (more than 1 MiB)";
-  }
-}
-
 int importCommand(const std::vector<std::string>& args) {
   const ImportOptions o = parseImport(args);
   if (o.help) {
@@ -196,7 +154,8 @@ int importCommand(const std::vector<std::string>& args) {
   // The file as the messages name it.
   const std::string file = fromInput ? "standard input" : o.file;
   std::string text;
-  if (const std::string why = fromInput ? readStandardInput(text) : readHostFile(o.file, text); !why.empty()) {
+  if (const std::string why = readTextFile(fromInput ? "" : o.file, "a file of words", kLargestWordFile, text);
+      !why.empty()) {
     say("import", "cannot read " + file + ": " + why);
     return 1;
   }
@@ -282,7 +241,7 @@ int importCommand(const std::vector<std::string>& args) {
 // it could not be.
 std::string copySample(Module& m, const std::filesystem::path& sample, const std::string& dosName) {
   std::string bytes;
-  if (const std::string why = readHostFile(sample.string(), bytes); !why.empty())
+  if (const std::string why = readTextFile(sample.string(), "a file of words", kLargestWordFile, bytes); !why.empty())
     return "cannot read " + sample.string() + ": " + why;
   try {
     Output out(m.files.hostPath(dosName));

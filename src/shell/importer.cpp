@@ -1,7 +1,13 @@
 #include "shell/importer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -11,6 +17,30 @@
 #include "core/records.h"
 
 namespace vonk::shell {
+
+std::string readTextFile(const std::string& path, std::string_view kind, std::size_t most, std::string& bytes) {
+  bytes.clear();
+  const bool standardInput = path.empty();
+  std::error_code ec;
+  if (!standardInput && std::filesystem::is_directory(path, ec)) return "it is a folder";
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  std::string why;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+    if (bytes.size() > most) {
+      why = "larger than " + std::string(kind) + " can be (more than " + std::to_string(most >> 20) + " MiB)";
+      break;
+    }
+  }
+  if (!standardInput) ::close(fd);
+  return why;
+}
 
 long decodeUtf8(std::string_view text, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(text[i]);

@@ -56,6 +56,19 @@ struct FileListName {
 // none is left.
 FileListName listNameOfFile(std::string_view fileName);
 
+// The most of a file of words that is read: thirty words take a few
+// hundred bytes, and this leaves room for any comments and blank lines a
+// person writes, while a device that never ends (/dev/zero) or a huge file
+// is refused before it fills memory.
+inline constexpr std::size_t kLargestWordFile = 1 << 20;
+
+// The bytes of a text file a person writes (a file of words, a list of
+// blocked words), or of standard input for an empty path (a pipe, a file,
+// or what is typed at a terminal, to its end), at most `most` bytes. "" or why it
+// could not be read: "it is a folder", the system's reason, or "larger
+// than KIND can be (more than N MiB)".
+std::string readTextFile(const std::string& path, std::string_view kind, std::size_t most, std::string& bytes);
+
 // One code point of well-formed UTF-8 at text[i] (no overlong forms, no
 // surrogates, nothing above U+10FFFF); advances i. -1 when malformed.
 long decodeUtf8(std::string_view text, std::size_t& i);

@@ -1,6 +1,5 @@
 #include "shell/make.h"
 
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -133,39 +130,14 @@ std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The most of a file of words that is read, as vonk import reads one: a
-// device that never ends is refused before it fills memory.
-constexpr std::size_t kLargestWordFile = 1 << 20;
-
-// The bytes of a file of words, or of standard input for "-" (a pipe, a
-// file or what a user types at a terminal, to its end). Throws CommandError.
+// The bytes of a file of words, or of standard input for "-", read as
+// vonk import reads one. Throws CommandError.
 std::string wordFileText(const std::string& path) {
-  const bool standardInput = path == "-";
-  std::error_code ec;
-  if (!standardInput && std::filesystem::is_directory(path, ec))
-    throw CommandError("cannot read " + path + ": it is a folder");
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw CommandError("cannot read " + path + ": " + std::strerror(errno));
   std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int why = errno;
-      if (!standardInput) ::close(fd);
-      if (n < 0)
-        throw CommandError("cannot read " + (standardInput ? std::string("standard input") : path) + ": " +
-                           std::strerror(why));
-      break;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > kLargestWordFile) {
-      if (!standardInput) ::close(fd);
-      throw CommandError((standardInput ? std::string("standard input") : path) +
-                         " is larger than a file of words can be (more than 1 MiB)");
-    }
-  }
+  const bool standardInput = path == "-";
+  if (const std::string why = readTextFile(standardInput ? "" : path, "a file of words", kLargestWordFile, text);
+      !why.empty())
+    throw CommandError("cannot read " + (standardInput ? std::string("standard input") : path) + ": " + why);
   return text;
 }
 
@@ -280,19 +252,12 @@ struct Maker {
   // Codes as UTF-8 text: the words' own letters, or code page 437.
   std::string utf8(const std::string& codes) const { return letters ? letters->utf8(codes) : cp437ToUtf8(codes); }
 
-  // A puzzle depends on its seed alone: any number are made at once, each
-  // with a generator of its own.
   // The words kept out of the filler, with those of --block's file.
   std::shared_ptr<const std::vector<std::string>> blockedWords(Module& m) const {
     std::string more;
     if (!o.blockFile.empty()) {
-      std::ifstream in(o.blockFile, std::ios::binary);
-      if (!in) throw CommandError("cannot read " + o.blockFile + ": " + std::strerror(errno));
-      char buf[65536];
-      while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        more.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (more.size() > (4u << 20)) throw CommandError(o.blockFile + " is larger than a list of blocked words can be");
-      }
+      if (const std::string why = readTextFile(o.blockFile, "a list of blocked words", 4u << 20, more); !why.empty())
+        throw CommandError("cannot read " + o.blockFile + ": " + why);
       more += '\n';
     }
     try {
@@ -302,6 +267,8 @@ struct Maker {
     }
   }
 
+  // A puzzle depends on its seed alone: any number are made at once, each
+  // with a generator of its own.
   Puzzle make(const Seed& seed) const {
     Random rng;
     // A word that does not fit is tried again up to --keep-trying times,
