@@ -7,23 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
+#include "console/datafiles.h"
+
 namespace vonk::paper::lazy {
 
 namespace {
-
-std::string programFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string p(path, static_cast<std::size_t>(n));
-  const std::size_t slash = p.rfind('/');
-  return slash == std::string::npos ? "." : p.substr(0, slash);
-}
 
 // Closes the plugin file however the loading ends.
 struct FileDescriptor {
@@ -142,7 +134,8 @@ const Writers* loadFrom(const std::string& file, std::string& why) {
 }
 
 const Writers& load() {
-  const std::string folder = programFolder();
+  const std::string own = ownExecutableFolder();
+  const std::string folder = own.empty() ? "." : own;
   std::string why;
   for (const char* place : {"/", "/../libexec/vonk/"}) {
     const std::string file = folder + place + kPluginFile;
