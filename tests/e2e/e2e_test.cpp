@@ -557,7 +557,6 @@ TEST(EndToEnd, FirstLaunchOnOtherTerminalsAndSettings) {
   EXPECT_EQ(statusScreens[5], statusScreens[1]);
 }
 
-
 // Keys as xterm sends them; Home and End also in the form tmux sends.
 constexpr const char* kF2 = "1b 5b 31 32 7e";
 constexpr const char* kF3 = "1b 5b 31 33 7e";
@@ -571,6 +570,22 @@ constexpr const char* kEndTmux = "1b 5b 34 7e";
 constexpr const char* kHomeXterm = "1b 4f 48";
 constexpr const char* kPgUp = "1b 5b 35 7e";
 constexpr const char* kPgDn = "1b 5b 36 7e";
+
+// The finished puzzle, with the action menu's bar.
+bool actionBarShown(const std::vector<std::string>& s) {
+  return s[22] == "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
+}
+
+// From the main menu: F3, the list PETS (the first), a box grid, and the
+// finished puzzle.
+bool hidePetsInABox(Tmux& t) {
+  t.bytes(kF3);
+  if (!t.waitFor([](const auto& s) { return rowStartsWith(s, 2, "PETS"); })) return false;
+  t.bytes("0d");
+  if (!t.waitForText("Type 1 for standard box shaped grid.")) return false;
+  t.bytes("31");
+  return t.waitFor(actionBarShown);
+}
 
 // The bytes of a typed text, for send-keys -H.
 std::string typed(const std::string& text) {
@@ -651,13 +666,7 @@ TEST(EndToEnd, KeysTypedDuringAShortPrintAreThrownAway) {
   std::ofstream(t.dir() / "PETS.WHL", std::ios::binary) << listFile({"CAT", "DOG", "HAMSTER"});
   startPuzzleMaker(t);
   ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
-  t.bytes(kF3);
-  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 2, "PETS"); })) << t.dump();
-  t.bytes("0d");
-  ASSERT_TRUE(t.waitForText("Type 1 for standard box shaped grid.")) << t.dump();
-  t.bytes("31");
-  const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
-  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  ASSERT_TRUE(hidePetsInABox(t)) << t.dump();
   const std::vector<std::string> puzzle = t.screen();
 
   t.bytes("50 31 0d 1b");  // P, 1, Enter, ESC at once
@@ -665,10 +674,10 @@ TEST(EndToEnd, KeysTypedDuringAShortPrintAreThrownAway) {
     const std::string page = slurp(t.dir() / "PRINTER.TXT");
     return std::count(page.begin(), page.end(), '\n') == 66;
   })) << slurp(t.dir() / "PRINTER.TXT");
-  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return actionBarShown(s); })) << t.dump();
   ASSERT_TRUE(traced(t, "typeahead discarded")) << slurp(t.dir() / "trace");
   t.bytes("53");  // S: the solution of the same puzzle
-  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar && s[1] != puzzle[1]; })) << t.dump();
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return actionBarShown(s) && s[1] != puzzle[1]; })) << t.dump();
   EXPECT_NE(t.screen()[1].find('.'), std::string::npos) << "the solution shows dots\n" << t.dump();
   EXPECT_EQ(t.screen()[4].substr(0, 5), puzzle[4].substr(0, 5)) << t.dump();
 }
@@ -747,8 +756,7 @@ TEST(EndToEnd, WholeSessionFromNewListToExit) {
   t.bytes("31");
   ASSERT_TRUE(t.waitForText("to hide the first column")) << t.dump();
   t.bytes("31");
-  const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
-  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  ASSERT_TRUE(t.waitFor(actionBarShown)) << t.dump();
   const std::vector<std::string> puzzle = t.screen();
   EXPECT_EQ(puzzle[1], std::string(20, ' ') + "ZOO") << t.dump();
   for (std::size_t k = 0; k < sorted.size(); ++k)
@@ -761,7 +769,7 @@ TEST(EndToEnd, WholeSessionFromNewListToExit) {
   t.bytes("53");
   ASSERT_TRUE(t.waitFor([&](const auto& s) {
     const std::string g = joined(reducedGrid(s));
-    return s[22] == menuBar && g.find('.') != std::string::npos && g.find(' ') == std::string::npos;
+    return actionBarShown(s) && g.find('.') != std::string::npos && g.find(' ') == std::string::npos;
   })) << t.dump();
   const std::vector<std::string> solution = t.screen();
   const std::vector<std::string> shown = reducedGrid(solution);
@@ -787,7 +795,7 @@ TEST(EndToEnd, WholeSessionFromNewListToExit) {
   t.bytes(typed("zoo.puz"));
   ASSERT_TRUE(t.waitFor([](const auto& s) { return s[22] == "Enter filename: C:zoo.puz"; })) << t.dump();
   t.bytes("0d");
-  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return actionBarShown(s); })) << t.dump();
   ASSERT_TRUE(Tmux::eventually([&] { return fs::exists(t.dir() / "ZOO.PUZ"); }))
       << "saved under an upper-case name";
   {
@@ -889,13 +897,7 @@ TEST(EndToEnd, UnusablePdfPluginIsPrinterErrorAndThePuzzleStays) {
     else std::ofstream(bin / "libvonk-paper.so", std::ios::binary) << plugin.substr(0, plugin.size() / 2);
     startPuzzleMaker(t, (bin / "module").string(), "VONK_PRINTER=$PWD/out.pdf");
     ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
-    t.bytes(kF3);
-    ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 2, "PETS"); })) << t.dump();
-    t.bytes("0d");
-    ASSERT_TRUE(t.waitForText("Type 1 for standard box shaped grid.")) << t.dump();
-    t.bytes("31");
-    const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
-    ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+    ASSERT_TRUE(hidePetsInABox(t)) << t.dump();
     const std::vector<std::string> puzzle = t.screen();
 
     t.bytes("50 31 0d");  // P, one copy
@@ -958,13 +960,7 @@ TEST(EndToEnd, SheetPrinterPrintsTheWorksheetAndTheKeyOfThePuzzleOnTheScreen) {
   std::ofstream(t.dir() / "PETS.pdf", std::ios::binary) << "mine";
   startPuzzleMaker(t, MODULE_BINARY, "VONK_PRINTER=sheet:$PWD/PETS.pdf VONK_SEED=4242.5");
   ASSERT_TRUE(t.waitFor(mainMenuShown)) << t.dump();
-  t.bytes(kF3);
-  ASSERT_TRUE(t.waitFor([](const auto& s) { return rowStartsWith(s, 2, "PETS"); })) << t.dump();
-  t.bytes("0d");
-  ASSERT_TRUE(t.waitForText("Type 1 for standard box shaped grid.")) << t.dump();
-  t.bytes("31");
-  const std::string menuBar = "P=PRINT     A=ASCII     S=SOLUTION     C=CUSTOMIZE     H=HIDE AGAIN     ESC=EXIT";
-  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar; })) << t.dump();
+  ASSERT_TRUE(hidePetsInABox(t)) << t.dump();
   const std::vector<std::string> puzzle = t.screen(true);
   const std::vector<std::string> grid = screenGridRows(t.screen());
 
@@ -994,7 +990,7 @@ TEST(EndToEnd, SheetPrinterPrintsTheWorksheetAndTheKeyOfThePuzzleOnTheScreen) {
   }
 
   t.bytes("53");  // S
-  ASSERT_TRUE(t.waitFor([&](const auto& s) { return s[22] == menuBar && screenGridRows(s) != grid; })) << t.dump();
+  ASSERT_TRUE(t.waitFor([&](const auto& s) { return actionBarShown(s) && screenGridRows(s) != grid; })) << t.dump();
   const std::vector<std::string> solution = t.screen(true);
   t.bytes("50");
   ASSERT_TRUE(t.waitForText("How many copies?")) << t.dump();
