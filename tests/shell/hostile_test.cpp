@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/onterminal.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -77,35 +78,6 @@ TEST(Hostile, NoControlCodeOfAListReachesThePage) {
       EXPECT_NE(r.out.find("\xE2\x86\x90[2J"), std::string::npos);
     }
   }
-}
-
-// A pseudo-terminal of the test's own as standard output.
-Ran onTerminal(const std::vector<std::string>& args, const std::filesystem::path& folder, std::string& shown) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return {};
-  const std::string slave = ::ptsname(master);
-  TempDir capture;
-  const std::string err = capture.file("err");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    const int t = ::open(slave.c_str(), O_RDWR);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (t < 0 || e < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
-    ::dup2(t, 1);
-    ::dup2(e, 2);
-    execProgram(VONK_BINARY, args);
-  }
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  ::fcntl(master, F_SETFL, O_NONBLOCK);
-  char buf[4096];
-  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<std::size_t>(n));
-  ::close(master);
-  Ran r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  r.err = slurp(err);
-  return r;
 }
 
 // Whether a message holds a code a terminal would obey: C0 but the line

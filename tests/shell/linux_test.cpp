@@ -3,8 +3,6 @@
 // data paths, - for standard input and output, progress on the terminal
 // for a long run, and the way to the sample lists for a newcomer.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "shell/jsonschema.h"
+#include "shell/onterminal.h"
 #include "shell/spawn.h"
 #include "support/harness.h"
 
@@ -63,60 +62,6 @@ Ran withInput(const std::vector<std::string>& args, const fs::path& folder, cons
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   r.out = slurp(out);
   r.err = slurp(err);
-  return r;
-}
-
-// vonk with standard error on a pseudo-terminal of the test's own, and
-// standard output too when pagesOnTerminal (else a file, in r.out). What
-// the terminal was sent is read as it comes, so that a long run never
-// waits on a full terminal. oneProcessor: the run is held to one processor,
-// so that it takes a while on any machine.
-Ran onTerminal(const std::vector<std::string>& args, const fs::path& folder, std::string& shown,
-               bool pagesOnTerminal = false, bool oneProcessor = false) {
-  shown.clear();
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return {};
-  const std::string slave = ::ptsname(master);
-  TempDir capture;
-  const std::string out = capture.file("out");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    const int t = ::open(slave.c_str(), O_RDWR);
-    const int o = pagesOnTerminal ? t : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (t < 0 || o < 0 || ::chdir(folder.c_str()) != 0) ::_exit(126);
-    if (oneProcessor) {
-      cpu_set_t set;
-      if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        int first = 0;
-        while (!CPU_ISSET(first, &set)) ++first;
-        CPU_ZERO(&set);
-        CPU_SET(first, &set);
-        ::sched_setaffinity(0, sizeof set, &set);
-      }
-    }
-    ::dup2(o, 1);
-    ::dup2(t, 2);
-    execProgram(VONK_BINARY, args);
-  }
-  int wstatus = 0;
-  char buf[4096];
-  for (bool ended = false;;) {
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) {
-        shown.append(buf, static_cast<std::size_t>(n));
-        continue;
-      }
-    }
-    if (ended) break;  // read until nothing more came after the end
-    ended = ::waitpid(pid, &wstatus, WNOHANG) == pid;
-  }
-  ::close(master);
-  Ran r;
-  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  r.out = slurp(out);
   return r;
 }
 
@@ -235,7 +180,7 @@ TEST(StandardStreams, ImportFromAPipeAndMakeToStandardOutput) {
   ::unsetenv("SOURCE_DATE_EPOCH");
   // and a PDF is still not written to a terminal.
   std::string shown;
-  r = onTerminal({"make", "WEEK3", "--seed", "9", "-f", "pdf", "-o", "-"}, d.path(), shown, true);
+  r = onTerminal({"make", "WEEK3", "--seed", "9", "-f", "pdf", "-o", "-"}, d.path(), shown, {true, true});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(shown.find("a PDF is not written to a terminal"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("%PDF"), std::string::npos);
@@ -263,7 +208,7 @@ TEST(Progress, ShownOnATerminalForALongRunAndNeverOnAPipeOrWhenQuiet) {
   putFruit(d.path());
   const std::vector<std::string> args = {"make", "FRUIT", "--seed", "1", "--count", "40000", "-f", "json", "-o", "/dev/null"};
   std::string shown;
-  Ran r = onTerminal(args, d.path(), shown, false, true);
+  Ran r = onTerminal(args, d.path(), shown, {false, true, true});
   ASSERT_EQ(r.status, 0) << shown;
   const std::vector<std::string> lines = progressLines(shown);
   ASSERT_GE(lines.size(), 2u) << shown;
@@ -286,15 +231,15 @@ TEST(Progress, ShownOnATerminalForALongRunAndNeverOnAPipeOrWhenQuiet) {
   for (const std::vector<std::string>& more : {std::vector<std::string>{"--quiet"}, {"-q"}}) {
     std::vector<std::string> quiet = args;
     quiet.insert(quiet.end(), more.begin(), more.end());
-    r = onTerminal(quiet, d.path(), shown, false, true);
+    r = onTerminal(quiet, d.path(), shown, {false, true, true});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(shown.find("made "), std::string::npos) << shown;
   }
-  r = onTerminal({"make", "FRUIT", "--seed", "1", "--count", "30", "-o", "class.txt"}, d.path(), shown);
+  r = onTerminal({"make", "FRUIT", "--seed", "1", "--count", "30", "-o", "class.txt"}, d.path(), shown, {false, true});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(shown.find("made "), std::string::npos) << shown;
   // The pages themselves on the terminal are their own sign of life.
-  r = onTerminal({"make", "FRUIT", "--seed", "1", "--count", "10000"}, d.path(), shown, true, true);
+  r = onTerminal({"make", "FRUIT", "--seed", "1", "--count", "10000"}, d.path(), shown, {true, true, true});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(progressLines(shown).size(), 0u);
 
@@ -314,7 +259,7 @@ TEST(Progress, TheWritingOfALongPdfShowsItsSeconds) {
   putFruit(d.path());
   std::string shown;
   const Ran r = onTerminal({"make", "FRUIT", "--seed", "1", "--count", "1500", "-f", "pdf", "-o", "class.pdf"},
-                           d.path(), shown, false, true);
+                           d.path(), shown, {false, true, true});
   ASSERT_EQ(r.status, 0) << shown;
   const std::vector<std::string> lines = progressLines(shown);
   ASSERT_GE(lines.size(), 2u) << shown;
@@ -329,11 +274,11 @@ TEST(Progress, TheWritingOfALongPdfShowsItsSeconds) {
 TEST(Newcomer, ListsPointsAPersonWithoutListsToTheSamples) {
   TempDir d;
   std::string shown;
-  Ran r = onTerminal({"lists"}, d.path(), shown);
+  Ran r = onTerminal({"lists"}, d.path(), shown, {false, true});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(shown, "No word lists here. `vonk samples` copies five sample lists into this folder.\r\n");
   folderIn(d, "it's mine");
-  r = onTerminal({"lists", "--path", "it's mine"}, d.path(), shown);
+  r = onTerminal({"lists", "--path", "it's mine"}, d.path(), shown, {false, true});
   EXPECT_EQ(shown,
             "No word lists in it's mine. `vonk samples --path 'it'\\''s mine'` copies five sample lists there.\r\n");
   // Standard error not a terminal: nothing.
@@ -342,7 +287,7 @@ TEST(Newcomer, ListsPointsAPersonWithoutListsToTheSamples) {
   EXPECT_EQ(snapshot(d.path()).size(), 1u);  // the folder alone: nothing was written
   // The lists there: only they.
   putFruit(d.path());
-  r = onTerminal({"lists"}, d.path(), shown);
+  r = onTerminal({"lists"}, d.path(), shown, {false, true});
   EXPECT_EQ(r.out, "FRUIT\n");
   EXPECT_EQ(shown, "");
 }
